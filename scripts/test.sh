@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything (benchmarks included, not run) and runs
+# the whole test suite headless, then the sanitizer build of the unit suites.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+bash scripts/setup.sh
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+echo "== build (RelWithDebInfo)"
+bash scripts/build.sh build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== tests"
+ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 600
+
+echo "== sanitizer build (ASan + UBSan)"
+bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DHW_SANITIZE=ON -DHW_BUILD_BENCH=OFF -DHW_BUILD_GAME=OFF
+echo "== sanitizer tests"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -L sanitize --timeout 600
+
+if [ -f scripts/fuzz.sh ]; then
+  echo "== fuzz (short run)"
+  bash scripts/fuzz.sh 30
+fi
+echo "== all tests passed"
