@@ -1,0 +1,22 @@
+#pragma once
+// Error checks for every OpenAL call made by the audio wrapper. OpenAL reports
+// errors through a sticky per-context flag, so each check reads (and clears) it
+// right after the call it guards and logs the call's name: a failing call then
+// names itself instead of surfacing later at an unrelated call.
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+namespace hw::al {
+
+/// Reads alGetError; logs "what" with the error text and returns false on error.
+/// Without a current context there is nothing to check and it returns true.
+bool Check(const char* what);
+
+/// Same for the device-level flag of alcGetError.
+bool CheckDevice(ALCdevice* device, const char* what);
+
+/// Clears a stale error flag before a sequence of calls that will be checked.
+void ClearError();
+
+}  // namespace hw::al

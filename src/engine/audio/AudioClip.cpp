@@ -1,0 +1,130 @@
+#include "engine/audio/AudioClip.h"
+
+#include <AL/alext.h>
+#include <sndfile.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/audio/AlCheck.h"
+#include "engine/audio/AudioDevice.h"
+
+namespace hw {
+
+namespace {
+
+// Decoding reads fixed-size chunks until the end of the stream instead of
+// trusting the frame count of the header, so a damaged header cannot make us
+// reserve an absurd amount of memory.
+constexpr sf_count_t kReadChunkFrames = 4096;
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<float> data)
+    : name_(std::move(name)), frequency_(frequency), channels_(channels), data_(std::move(data)) {
+    samples_ = channels_ > 0 ? int64_t(data_.size()) / channels_ : 0;
+}
+
+AudioClip::~AudioClip() {
+    // A buffer of a device that has been closed went away with it.
+    if (buffer_ != 0 && bufferDevice_ == AudioDevice::CurrentSerial()) {
+        al::ClearError();
+        alDeleteBuffers(1, &buffer_);
+        al::Check("alDeleteBuffers");
+    }
+}
+
+std::shared_ptr<AudioClip> AudioClip::Silent(std::string name) {
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), 44100, 1, {}));
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int frequency, int channels,
+                                                  std::vector<float> interleaved) {
+    if (frequency <= 0 || (channels != 1 && channels != 2) ||
+        interleaved.size() % size_t(channels) != 0) {
+        spdlog::warn("audio: clip '{}': invalid samples ({} Hz, {} channels, {} values); silent",
+                     name, frequency, channels, interleaved.size());
+        return Silent(std::move(name));
+    }
+    return std::shared_ptr<AudioClip>(
+        new AudioClip(std::move(name), frequency, channels, std::move(interleaved)));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr) {
+        spdlog::warn("audio: cannot decode '{}': {}; using a silent clip", path,
+                     sf_strerror(nullptr));
+        return Silent(path);
+    }
+    if ((info.channels != 1 && info.channels != 2) || info.samplerate <= 0) {
+        spdlog::warn(
+            "audio: '{}' has {} channels at {} Hz (mono or stereo expected); using a "
+            "silent clip",
+            path, info.channels, info.samplerate);
+        sf_close(file);
+        return Silent(path);
+    }
+    std::vector<float> data;
+    std::vector<float> chunk(size_t(kReadChunkFrames) * size_t(info.channels));
+    for (;;) {
+        sf_count_t got = sf_readf_float(file, chunk.data(), kReadChunkFrames);
+        if (got <= 0) break;
+        data.insert(data.end(), chunk.begin(), chunk.begin() + got * info.channels);
+    }
+    bool failed = sf_error(file) != SF_ERR_NO_ERROR;
+    std::string error = failed ? sf_strerror(file) : "";
+    sf_close(file);
+    if (failed) {
+        spdlog::warn("audio: cannot decode '{}': {}; using a silent clip", path, error);
+        return Silent(path);
+    }
+    return std::shared_ptr<AudioClip>(
+        new AudioClip(path, info.samplerate, info.channels, std::move(data)));
+}
+
+ALuint AudioClip::Buffer() {
+    uint64_t device = AudioDevice::CurrentSerial();
+    if (IsSilent() || device == 0) return 0;
+    // One attempt per device: a failed upload stays silent instead of logging on every play.
+    if (bufferDevice_ == device) return buffer_;
+    buffer_ = 0;
+    bufferDevice_ = device;
+    if (data_.size() * sizeof(float) > size_t(std::numeric_limits<ALsizei>::max())) {
+        spdlog::warn("audio: clip '{}' is too long for one buffer; silent", name_);
+        return 0;
+    }
+
+    al::ClearError();
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    if (!al::Check("alGenBuffers")) return 0;
+
+    // Float buffers keep the samples exact; without the extension they become
+    // 16-bit, which every implementation accepts.
+    if (alIsExtensionPresent("AL_EXT_FLOAT32")) {
+        ALenum format = channels_ == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32;
+        alBufferData(buffer, format, data_.data(), ALsizei(data_.size() * sizeof(float)),
+                     frequency_);
+    } else {
+        std::vector<int16_t> pcm(data_.size());
+        std::transform(data_.begin(), data_.end(), pcm.begin(), [](float v) {
+            return int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+        });
+        ALenum format = channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+        alBufferData(buffer, format, pcm.data(), ALsizei(pcm.size() * sizeof(int16_t)), frequency_);
+    }
+    if (!al::Check("alBufferData")) {
+        spdlog::warn("audio: clip '{}' could not be uploaded; silent", name_);
+        alDeleteBuffers(1, &buffer);
+        al::Check("alDeleteBuffers");
+        return 0;
+    }
+    buffer_ = buffer;
+    return buffer_;
+}
+
+}  // namespace hw
