@@ -1,0 +1,124 @@
+#include "engine/render/TextureAtlas.h"
+
+#include <spdlog/spdlog.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace hw {
+namespace {
+
+bool ReadNumber(const nlohmann::json& obj, const char* key, float& out, const std::string& file,
+                const std::string& region) {
+    auto it = obj.find(key);
+    if (it == obj.end() || !it->is_number()) {
+        spdlog::error("{}: {}: {}: missing or not a number", file, region, key);
+        return false;
+    }
+    out = it->get<float>();
+    return true;
+}
+
+}  // namespace
+
+bool TextureAtlas::Load(SDL_Renderer* renderer, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        spdlog::error("{}: cannot open atlas", path);
+        texture_ = std::make_unique<Texture>(Texture::Placeholder(renderer));
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string baseDir = std::filesystem::path(path).parent_path().string();
+    return LoadFromText(renderer, text.str(), baseDir, path);
+}
+
+bool TextureAtlas::LoadFromText(SDL_Renderer* renderer, std::string_view text,
+                                const std::string& baseDir, const std::string& file) {
+    regions_.clear();
+    texture_.reset();
+    auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        spdlog::error("{}: atlas: document: not a JSON object", file);
+        texture_ = std::make_unique<Texture>(Texture::Placeholder(renderer));
+        return false;
+    }
+    auto image = doc.find("image");
+    if (image == doc.end() || !image->is_string()) {
+        spdlog::error("{}: atlas: image: missing or not a string", file);
+        texture_ = std::make_unique<Texture>(Texture::Placeholder(renderer));
+        return false;
+    }
+    std::filesystem::path imagePath = std::filesystem::path(baseDir) / image->get<std::string>();
+    texture_ = std::make_unique<Texture>(Texture::Load(renderer, imagePath.string()));
+
+    auto regions = doc.find("regions");
+    if (regions == doc.end() || !regions->is_object()) {
+        spdlog::error("{}: atlas: regions: missing or not an object", file);
+        return false;
+    }
+    const float texW = static_cast<float>(texture_->Width());
+    const float texH = static_cast<float>(texture_->Height());
+    for (auto& [name, value] : regions->items()) {
+        if (!value.is_object()) {
+            spdlog::error("{}: {}: region: not an object", file, name);
+            continue;
+        }
+        AtlasRegion r;
+        r.name = name;
+        if (!ReadNumber(value, "x", r.rect.x, file, name) ||
+            !ReadNumber(value, "y", r.rect.y, file, name) ||
+            !ReadNumber(value, "w", r.rect.w, file, name) ||
+            !ReadNumber(value, "h", r.rect.h, file, name))
+            continue;
+        if (r.rect.w <= 0 || r.rect.h <= 0) {
+            spdlog::error("{}: {}: w/h: must be positive", file, name);
+            continue;
+        }
+        // A region past the image would sample outside the texture; the placeholder is
+        // smaller than any real image, so only check against a real one.
+        if (!texture_->IsPlaceholder() &&
+            (r.rect.x < 0 || r.rect.y < 0 || r.rect.x + r.rect.w > texW ||
+             r.rect.y + r.rect.h > texH)) {
+            spdlog::error("{}: {}: x/y/w/h: outside the {}x{} image", file, name, texW, texH);
+            continue;
+        }
+        if (auto pivot = value.find("pivot"); pivot != value.end()) {
+            if (pivot->is_array() && pivot->size() == 2 && (*pivot)[0].is_number() &&
+                (*pivot)[1].is_number())
+                r.pivot = {(*pivot)[0].get<float>(), (*pivot)[1].get<float>()};
+            else
+                spdlog::error("{}: {}: pivot: expected [x, y]", file, name);
+        }
+        regions_.emplace(name, std::move(r));
+    }
+    return true;
+}
+
+const AtlasRegion* TextureAtlas::Find(std::string_view name) const {
+    auto it = regions_.find(name);
+    return it == regions_.end() ? nullptr : &it->second;
+}
+
+Sprite TextureAtlas::GetSprite(std::string_view name) const {
+    const AtlasRegion* r = Find(name);
+    if (!r || !texture_) return {};
+    Sprite s{texture_.get(), r->rect, r->pivot};
+    // With the placeholder standing in for a missing image, show the whole checker.
+    if (texture_->IsPlaceholder())
+        s.src = {0, 0, static_cast<float>(texture_->Width()),
+                 static_cast<float>(texture_->Height())};
+    return s;
+}
+
+Sprite TextureAtlas::WholeSprite() const {
+    if (!texture_) return {};
+    return {texture_.get(),
+            {0, 0, static_cast<float>(texture_->Width()), static_cast<float>(texture_->Height())},
+            {0.5f, 0.5f}};
+}
+
+}  // namespace hw
