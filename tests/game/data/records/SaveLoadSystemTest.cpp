@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/data/records/RecordCodec.h"
+#include "game/data/records/SaveLoadSystem.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+LocalDateTime FixedNow() {
+    return LocalDateTime{2026, 3, 4, 5, 6, 7, 0};
+}
+
+class SaveLoadSystemTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("hw_records_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        sink_ = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
+        previous_ = spdlog::default_logger();
+        spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", sink_));
+    }
+    void TearDown() override {
+        spdlog::set_default_logger(previous_);
+        fs::remove_all(root_);
+    }
+
+    std::string Dir() const { return root_.string(); }
+    std::vector<std::string> Logs() const { return sink_->last_formatted(); }
+    bool Logged(const std::string& text) const {
+        for (const std::string& line : Logs()) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(root_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static std::string ReadFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    static void WriteFile(const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    fs::path root_;
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
+    std::shared_ptr<spdlog::logger> previous_;
+};
+
+}  // namespace
+
+TEST_F(SaveLoadSystemTest, FreshInstallHasNoRecords) {
+    SaveLoadSystem store(Dir(), FixedNow);
+    EXPECT_FALSE(store.HasKey("user_data"));
+    EXPECT_FALSE(store.HasKey("petmod_data"));
+    EXPECT_FALSE(store.Load<UserData>("user_data"));
+    EXPECT_TRUE(Logged("save file not found in " + Dir() + "/user_data.vp"));
+    EXPECT_TRUE(store.LoadOrFresh<UserData>("user_data").SameValues(UserData()));
+    EXPECT_TRUE(Entries().empty());  // a failed load touches nothing
+}
+
+TEST_F(SaveLoadSystemTest, PathsAreJoinedVerbatim) {
+    SaveLoadSystem store(Dir(), FixedNow);
+    EXPECT_EQ(store.RecordPath("user_data"), Dir() + "/user_data.vp");
+    EXPECT_EQ(store.RecordPath("K", "Sub Dir"), Dir() + "/Sub Dir/K.vp");
+    EXPECT_EQ(store.TextPath("K", "f"), Dir() + "/f/K.txt");
+}
+
+TEST_F(SaveLoadSystemTest, SaveThenLoadGivesEqualRecords) {
+    SaveLoadSystem store(Dir(), FixedNow);
+    UserData data;
+    data.currentCoin = 40;
+    data.boughtSkinSetIds = IntList();                             // empty list
+    data.unlockedSkinSetIds = IntList::FromStored({3, 4}, 32, 7);  // spare capacity
+    data.endGameSkinSetData = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{5, 1});
+    ASSERT_TRUE(store.Save(data, "user_data"));
+    EXPECT_TRUE(store.HasKey("user_data"));
+    auto loaded = store.Load<UserData>("user_data");
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->SameValues(data));
+    EXPECT_FALSE(loaded->trySkinSetData);  // absent stays absent
+    EXPECT_EQ(loaded->unlockedSkinSetIds.items(), (std::vector<int32_t>{3, 4}));
+
+    PetModData pet;
+    pet.currentSkinId = 2;
+    ASSERT_TRUE(store.Save(pet, "petmod_data"));
+    EXPECT_EQ(store.Load<PetModData>("petmod_data")->currentSkinId, 2);
+
+    // Saving again leaves one file holding only the second record, and no temporary file.
+    data.currentCoin = 41;
+    ASSERT_TRUE(store.Save(data, "user_data"));
+    EXPECT_EQ(store.Load<UserData>("user_data")->currentCoin, 41);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"petmod_data.vp", "user_data.vp"}));
+}
+
+TEST_F(SaveLoadSystemTest, RecordOperationsSaveThroughTheStore) {
+    SaveLoadSystem store(Dir(), FixedNow);
+    UserData data;
+    data.AttachSaver([&](const UserData& d) { store.Save(d, "user_data"); });
+    data.BuySkinSet(8);
+    data.AddCoin(25, false);  // in memory only until the next saving operation
+    EXPECT_EQ(store.Load<UserData>("user_data")->currentCoin, 0);
+    data.FinishCurrentLevel();
+    auto loaded = store.Load<UserData>("user_data");
+    EXPECT_EQ(loaded->currentCoin, 25);
+    EXPECT_EQ(loaded->boughtSkinSetIds.items(), (std::vector<int32_t>{0, 8}));
+    EXPECT_EQ(loaded->currentLevelId, 1);
+}
+
+TEST_F(SaveLoadSystemTest, FolderIsCreatedOnlyByWritesAndLoadText) {
+    SaveLoadSystem store(Dir(), FixedNow);
+    EXPECT_FALSE(store.HasKey("k", "a"));
+    EXPECT_FALSE(store.Load<UserData>("k", "b"));
+    store.Delete("k", "c");
+    EXPECT_TRUE(Entries().empty());
+
+    EXPECT_TRUE(store.Save(PetModData(), "k", "d/e"));
+    EXPECT_TRUE(fs::exists(root_ / "d/e/k.vp"));
+    EXPECT_TRUE(store.SaveText("hi", "t", "f"));
+    EXPECT_FALSE(store.LoadText("t", "g"));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"d", "f", "g"}));
+    EXPECT_EQ(store.LoadText("t", "f"), "hi");
+}
+
+TEST_F(SaveLoadSystemTest, DeleteAndClear) {
+    SaveLoadSystem store(Dir(), FixedNow);
+    size_t before = Logs().size();
+    store.Delete("missing");
+    EXPECT_EQ(Logs().size(), before);  // reports nothing
+
+    store.Save(UserData(), "user_data");
+    store.Delete("user_data");
+    EXPECT_FALSE(store.HasKey("user_data"));
+
+    store.Save(UserData(), "user_data");
+    store.SaveText("x", "note", "");
+    store.Save(PetModData(), "p", "sub/deeper");
+    bool preferencesCleared = false;
+    store.Clear([&] { preferencesCleared = true; });
+    EXPECT_TRUE(Entries().empty());
+    EXPECT_TRUE(fs::exists(root_));
+    EXPECT_TRUE(preferencesCleared);
+}
+
+TEST_F(SaveLoadSystemTest, UndecodableFileIsMovedAsideNotOverwritten) {
+    SaveLoadSystem store(Dir(), FixedNow);
+    const std::string garbage = "this is not a record";
+    WriteFile(root_ / "user_data.vp", garbage);
+    EXPECT_TRUE(store.HasKey("user_data"));
+    UserData loaded = store.LoadOrFresh<UserData>("user_data");
+    EXPECT_TRUE(loaded.SameValues(UserData()));
+    EXPECT_FALSE(store.HasKey("user_data"));
+    const fs::path aside = root_ / "user_data.vp.corrupt-20260304-050607";
+    EXPECT_EQ(ReadFile(aside), garbage);
+    EXPECT_TRUE(Logged("not a serialization stream"));
+    EXPECT_TRUE(Logged("at byte 0"));
+
+    // A second bad file in the same second gets its own name; the first one is kept.
+    WriteFile(root_ / "user_data.vp", "again");
+    EXPECT_FALSE(store.Load<UserData>("user_data"));
+    EXPECT_EQ(ReadFile(aside), garbage);
+    EXPECT_EQ(ReadFile(root_ / "user_data.vp.corrupt-20260304-050607-2"), "again");
+
+    // The other record in the file is as unusable as garbage.
+    store.Save(PetModData(), "user_data");
+    EXPECT_FALSE(store.Load<UserData>("user_data"));
+    EXPECT_TRUE(Logged("expected a UserData record, found PetModData"));
+}
+
+TEST_F(SaveLoadSystemTest, FailedSaveKeepsThePreviousFile) {
+    SaveLoadSystem store(Dir(), FixedNow);
+    UserData first;
+    first.currentCoin = 11;
+    ASSERT_TRUE(store.Save(first, "user_data"));
+    // A directory where the temporary file must go makes the write fail.
+    fs::create_directory(root_ / "user_data.vp.tmp");
+    UserData second;
+    second.currentCoin = 22;
+    EXPECT_FALSE(store.Save(second, "user_data"));
+    EXPECT_EQ(store.Load<UserData>("user_data")->currentCoin, 11);
+    EXPECT_TRUE(Logged("the previous file is kept") || Logged("cannot write"));
+}
+
+TEST_F(SaveLoadSystemTest, TextFilesAndByteOrderMarks) {
+    SaveLoadSystem store(Dir(), FixedNow);
+    EXPECT_FALSE(store.LoadText("none", ""));
+    ASSERT_TRUE(store.SaveText("h\xC3\xA9llo", "t", ""));
+    EXPECT_EQ(ReadFile(root_ / "t.txt"), "h\xC3\xA9llo");  // UTF-8, no byte-order mark
+    struct Case {
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBFh\xC3\xA9", "h\xC3\xA9"},
+        {std::string("\xFF\xFEh\0\xE9\0", 6), "h\xC3\xA9"},
+        {std::string("\xFE\xFF\0h\0\xE9", 6), "h\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        WriteFile(root_ / "b.txt", c.bytes);
+        EXPECT_EQ(store.LoadText("b", ""), c.text);
+    }
+}
