@@ -3,6 +3,10 @@ include(GoogleTest)
 # Suites labelled "sanitize" also run in the AddressSanitizer/UBSan build.
 function(hw_test_suite name dir)
   cmake_parse_arguments(T "SANITIZE" "" "LIBS" ${ARGN})
+  # The sanitizer build compiles only the suites chosen for it, to keep CI within its time.
+  if(HW_SANITIZE AND NOT T_SANITIZE)
+    return()
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT sources)
     return()
@@ -18,6 +22,7 @@ function(hw_test_suite name dir)
   set(labels unit)
   if(T_SANITIZE)
     list(APPEND labels sanitize)
+    set_property(GLOBAL APPEND PROPERTY HW_SANITIZE_SUITES ${name})
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}"
                        ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
@@ -59,4 +64,11 @@ if(TARGET test_art)
   target_compile_definitions(test_art PRIVATE HW_ATLAS_DIR="${HW_ATLAS_DIR}"
                              HW_ATLASPACK_EXE="$<TARGET_FILE:atlaspack>" HW_RSVG_CONVERT="${HW_RSVG_CONVERT}")
   add_dependencies(test_art hw_atlases atlaspack)
+endif()
+
+# One target that builds exactly the suites the sanitizer run executes.
+get_property(hw_sanitize_suites GLOBAL PROPERTY HW_SANITIZE_SUITES)
+add_custom_target(hw_sanitize_suites)
+if(hw_sanitize_suites)
+  add_dependencies(hw_sanitize_suites ${hw_sanitize_suites})
 endif()

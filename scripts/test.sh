@@ -13,7 +13,10 @@ echo "== tests"
 ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 600
 
 echo "== sanitizer build (ASan + UBSan)"
-bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DHW_SANITIZE=ON -DHW_BUILD_BENCH=OFF -DHW_BUILD_GAME=OFF
+if [ ! -f build-asan/build.ninja ]; then
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHW_SANITIZE=ON -DHW_BUILD_BENCH=OFF -DHW_BUILD_GAME=OFF
+fi
+cmake --build build-asan -j "$jobs" --target hw_sanitize_suites
 echo "== sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -L sanitize --timeout 600
