@@ -90,6 +90,24 @@ class TypeRegistry {
             set_->fields.push_back(std::move(f));
             return *this;
         }
+        /// Declares an authored field behind accessors, for components whose state must go
+        /// through a setter (a collider re-sends its shape to the physics world). `get(owner)`
+        /// gives the current value (the default), `set(owner, value)` applies a read value.
+        /// Handles are not supported here: remapping needs a member to write into.
+        template <class M, class Get, class Set>
+        Builder& Property(std::string key, Get get, Set set) {
+            FieldInfo f;
+            f.name = std::move(key);
+            f.read = [get, set](void* obj, const json& value, ReadContext& ctx) {
+                Owner& owner = *static_cast<Owner*>(obj);
+                M v = get(owner);
+                if (!FieldCodec<M>::Read(value, v, ctx)) return false;
+                set(owner, std::move(v));
+                return true;
+            };
+            set_->fields.push_back(std::move(f));
+            return *this;
+        }
         /// An old key that still reads into `field`.
         Builder& Alias(std::string oldKey, std::string field) {
             set_->aliases.emplace_back(std::move(oldKey), std::move(field));

@@ -4,8 +4,13 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonRenderer.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/data/CoreTypes.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -15,6 +20,78 @@
 #include "engine/ui/UiTypes.h"
 
 namespace hw {
+
+namespace {
+
+// Colliders keep their shape private and push every change to the physics world, so their
+// authored fields go through the accessors.
+template <class C>
+void ColliderFields(TypeRegistry::Builder<C>& b) {
+    b.template Property<bool>(
+         "isTrigger", [](const C& c) { return c.isTrigger(); },
+         [](C& c, bool v) { c.SetIsTrigger(v); })
+        .template Property<Vec2>(
+            "offset", [](const C& c) { return c.offset(); }, [](C& c, Vec2 v) { c.SetOffset(v); });
+}
+
+void RegisterColliderTypes(TypeRegistry& r) {
+    auto box = r.Component<BoxCollider2D>("BoxCollider2D");
+    ColliderFields(box);
+    box.Property<Vec2>(
+        "size", [](const BoxCollider2D& c) { return c.size(); },
+        [](BoxCollider2D& c, Vec2 v) { c.SetSize(v); });
+
+    auto circle = r.Component<CircleCollider2D>("CircleCollider2D");
+    ColliderFields(circle);
+    circle.Property<float>(
+        "radius", [](const CircleCollider2D& c) { return c.radius(); },
+        [](CircleCollider2D& c, float v) { c.SetRadius(v); });
+
+    auto polygon = r.Component<PolygonCollider2D>("PolygonCollider2D");
+    ColliderFields(polygon);
+    polygon.Property<std::vector<Vec2>>(
+        "points", [](const PolygonCollider2D& c) { return c.points(); },
+        [](PolygonCollider2D& c, const std::vector<Vec2>& v) { c.SetPoints(v); });
+
+    // "loop" is read before "points" (keys come sorted), so the points keep the loop flag.
+    auto edge = r.Component<EdgeCollider2D>("EdgeCollider2D");
+    ColliderFields(edge);
+    edge.Property<bool>(
+            "loop", [](const EdgeCollider2D& c) { return c.loop(); },
+            [](EdgeCollider2D& c, bool v) { c.SetPoints(c.points(), v); })
+        .Property<std::vector<Vec2>>(
+            "points", [](const EdgeCollider2D& c) { return c.points(); },
+            [](EdgeCollider2D& c, const std::vector<Vec2>& v) { c.SetPoints(v, c.loop()); });
+}
+
+void RegisterAudioSourceType(TypeRegistry& r) {
+    r.Component<AudioSource>("AudioSource")
+        .Property<std::shared_ptr<const AudioClip>>(
+            "clip", [](const AudioSource& s) { return std::shared_ptr<const AudioClip>(s.clip()); },
+            [](AudioSource& s, std::shared_ptr<const AudioClip> c) {
+                s.SetClip(std::const_pointer_cast<AudioClip>(std::move(c)));
+            })
+        .Property<float>(
+            "volume", [](const AudioSource& s) { return s.volume(); },
+            [](AudioSource& s, float v) { s.SetVolume(v); })
+        .Property<float>(
+            "pitch", [](const AudioSource& s) { return s.pitch(); },
+            [](AudioSource& s, float v) { s.SetPitch(v); })
+        .Property<bool>(
+            "loop", [](const AudioSource& s) { return s.loop(); },
+            [](AudioSource& s, bool v) { s.SetLoop(v); })
+        .Property<bool>(
+            "mute", [](const AudioSource& s) { return s.mute(); },
+            [](AudioSource& s, bool v) { s.SetMute(v); })
+        .Property<float>(
+            "spatialBlend", [](const AudioSource& s) { return s.spatialBlend(); },
+            [](AudioSource& s, float v) { s.SetSpatialBlend(v); })
+        .Property<float>(
+            "maxDistance", [](const AudioSource& s) { return s.maxDistance(); },
+            [](AudioSource& s, float v) { s.SetMaxDistance(v); });
+}
+
+}  // namespace
 namespace {
 
 // Every drawn component shares the draw-order fields of its base.
@@ -86,6 +163,8 @@ void RegisterEngineTypes(TypeRegistry& r) {
 
     r.Component<Rigidbody2D>("Rigidbody2D").Field("isKinematic", &Rigidbody2D::isKinematic);
     r.Component<AudioListener>("AudioListener");
+    RegisterColliderTypes(r);
+    RegisterAudioSourceType(r);
 }
 
 }  // namespace hw
