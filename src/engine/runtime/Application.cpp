@@ -19,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/runtime/AppFocus.h"
 #include "engine/runtime/ColliderOverlay.h"
@@ -105,6 +106,7 @@ bool Application::Open() {
     }
     sdlEvents_ = !options_.headless;
     Camera::SetScreenSize(renderDevice_->DrawSize());
+    Screen::Attach(renderDevice_.get());
     text_ = std::make_unique<TextRenderer>(renderDevice_->Native());
 
     AudioDeviceOptions ao;
@@ -284,8 +286,9 @@ void Application::Loop() {
             // Vsync normally paces the loop; without it (or on a virtual display) wait out the
             // rest of the 60 fps frame instead of spinning.
             double spent = std::chrono::duration<double>(SteadyClock::now() - frameStart).count();
-            if (spent < kTargetFrameSeconds)
-                SDL_Delay(static_cast<Uint32>((kTargetFrameSeconds - spent) * 1000.0));
+            const int fps = Screen::targetFrameRate();
+            const double target = fps > 0 ? 1.0 / fps : kTargetFrameSeconds;
+            if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
         }
     }
 }
@@ -322,6 +325,7 @@ bool Application::Finish() {
 }
 
 void Application::Close() {
+    Screen::Attach(nullptr);
     // The loader's templates and remap hook live in the engine; the physics system must go
     // before the engine, the systems' registrations with it.
     loader_.reset();
