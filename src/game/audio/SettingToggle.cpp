@@ -1,0 +1,59 @@
+#include "game/audio/SettingToggle.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/audio/SoundManager.h"
+
+void SettingToggle::Awake() {
+    if (toggle.Get() == nullptr) toggle = hw::Handle<hw::Toggle>(GetComponent<hw::Toggle>());
+    SoundManager* sm = SoundManager::instance();
+    hw::Toggle* t = toggle.Get();
+    if (t == nullptr || sm == nullptr) return;
+    bool on = true;
+    switch (eSetting) {
+        case ESetting::music:
+            on = sm->music();
+            break;
+        case ESetting::sfx:
+            on = sm->sfx();
+            break;
+        case ESetting::vibration:
+            on = sm->vibration();
+            break;
+    }
+    // Raises onValueChanged when the state changes; the bound _valueChanged then stores the
+    // same value again.
+    t->SetIsOn(on);
+    UpdateLabel(t->isOn);
+}
+
+void SettingToggle::_valueChanged() {
+    hw::Toggle* t = toggle.Get();
+    SoundManager* sm = SoundManager::instance();
+    if (t == nullptr || sm == nullptr) return;
+    bool on = t->isOn;
+    switch (eSetting) {
+        case ESetting::vibration:
+            sm->vibration(on);
+            sm->vibrationOnOff.Invoke();
+            break;
+        case ESetting::sfx:
+            sm->sfx(on);
+            sm->sfxOnOff.Invoke();
+            break;
+        case ESetting::music:
+            sm->SetMusic(on);
+            break;
+    }
+    UpdateLabel(on);
+}
+
+void SettingToggle::UpdateLabel(bool on) {
+    if (hw::Text* label = statusText.Get()) label->SetText(on ? "On" : "Off");
+}
+
+void SettingToggle::RemapReferences(const hw::ReferenceRemap& remap) {
+    statusText = remap.Map(statusText);
+    toggle = remap.Map(toggle);
+}
