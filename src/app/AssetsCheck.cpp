@@ -1,5 +1,7 @@
 #include "app/AssetsCheck.h"
 
+#include "game/startup/GameSetup.h"
+
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -65,6 +67,7 @@ int RunAssetsCheck(const fs::path& assetsRoot, const fs::path& generatedDir,
                    const std::vector<std::string>& files, std::ostream& out) {
     TypeRegistry registry;
     RegisterEngineTypes(registry);
+    RegisterGameTypes(registry);
     // Images are decoded for real (a missing or broken one is a problem), which needs a
     // renderer; a tiny offscreen one does.
     RenderDevice device;

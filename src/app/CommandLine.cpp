@@ -14,6 +14,8 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/EngineAssets.h"
 #include "engine/runtime/Logging.h"
+#include "game/startup/GameSetup.h"
+#include "game/toolkit/Services.h"
 
 namespace hw::app {
 
@@ -72,7 +74,10 @@ int RunGame(const Options& opt, bool seedGiven) {
     ao.audioOutPath = opt.audioOut;
     ao.debugColliders = opt.debugColliders;
     Application app(ao);
-    return app.Run();
+    InstallGame(app);
+    const int status = app.Run();
+    Services::Reset();
+    return status;
 }
 
 std::string DefaultAssetsDir(const Options& opt) {

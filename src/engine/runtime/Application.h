@@ -120,6 +120,7 @@ class Application {
     RenderDevice& renderDevice() { return *renderDevice_; }
     RenderSystem& renderSystem() { return *renderSystem_; }
     AudioSystem& audio() { return *audio_; }
+    TweenSystem& tweens() { return *tweens_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
     /// Asks the loop to end: after one more frame when a screenshot is wanted, else at once.
     void Quit() { quit_ = true; }
