@@ -1,0 +1,141 @@
+#include "app/InputScript.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace hw::app {
+
+namespace {
+
+using json = nlohmann::json;
+
+bool ReadNumber(const json& j, const char* key, float& out, std::string& error,
+                const std::string& where) {
+    if (!j.contains(key)) return true;
+    const json& v = j.at(key);
+    if (!v.is_number() || !std::isfinite(v.get<double>())) {
+        error = where + "." + key + ": expected a number";
+        return false;
+    }
+    out = v.get<float>();
+    return true;
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(std::string_view text, std::string_view file,
+                                              std::string& error) {
+    const std::string name(file);
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        error = name + ": not valid JSON";
+        return std::nullopt;
+    }
+    if (!doc.is_object() || !doc.contains("strokes") || !doc["strokes"].is_array()) {
+        error = name + ": strokes: expected an array of strokes";
+        return std::nullopt;
+    }
+    InputScript script;
+    const json& strokes = doc["strokes"];
+    for (size_t i = 0; i < strokes.size(); ++i) {
+        const std::string where = name + ": strokes[" + std::to_string(i) + "]";
+        const json& s = strokes[i];
+        if (!s.is_object()) {
+            error = where + ": expected an object";
+            return std::nullopt;
+        }
+        Stroke stroke;
+        const json points = s.value("points", json::array());
+        if (!points.is_array() || points.empty()) {
+            error = where + ".points: expected at least one [x, y] point";
+            return std::nullopt;
+        }
+        for (size_t k = 0; k < points.size(); ++k) {
+            const json& p = points[k];
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() ||
+                !std::isfinite(p[0].get<double>()) || !std::isfinite(p[1].get<double>())) {
+                error = where + ".points[" + std::to_string(k) + "]: expected [x, y]";
+                return std::nullopt;
+            }
+            stroke.points.push_back({p[0].get<float>(), p[1].get<float>()});
+        }
+        if (!ReadNumber(s, "speed", stroke.speed, error, where) ||
+            !ReadNumber(s, "wait", stroke.wait, error, where))
+            return std::nullopt;
+        if (stroke.speed <= 0) {
+            error = where + ".speed: must be above 0";
+            return std::nullopt;
+        }
+        if (stroke.wait < 0) {
+            error = where + ".wait: must not be negative";
+            return std::nullopt;
+        }
+        script.strokes.push_back(std::move(stroke));
+    }
+    return script;
+}
+
+float ScriptPlayer::Length(const Stroke& s) {
+    float total = 0;
+    for (size_t i = 1; i < s.points.size(); ++i)
+        total += Vec2::Distance(s.points[i - 1], s.points[i]);
+    return total;
+}
+
+Vec2 ScriptPlayer::PointAt(const Stroke& s, float distance) const {
+    for (size_t i = 1; i < s.points.size(); ++i) {
+        const float seg = Vec2::Distance(s.points[i - 1], s.points[i]);
+        if (distance <= seg) {
+            return seg > 0 ? Vec2::Lerp(s.points[i - 1], s.points[i], distance / seg) : s.points[i];
+        }
+        distance -= seg;
+    }
+    return s.points.back();
+}
+
+PointerSample ScriptPlayer::Next(float dt) {
+    PointerSample out;
+    if (finished()) return out;
+    const Stroke& s = script_.strokes[stroke_];
+    switch (phase_) {
+        case Phase::Waiting:
+            // The level's first frame starts the first wait; it does not count towards it.
+            if (firstFrame_) {
+                firstFrame_ = false;
+            } else {
+                waited_ += dt;
+            }
+            if (waited_ + 1e-6f < s.wait) return out;
+            phase_ = Phase::Moving;
+            travelled_ = 0;
+            out.down = true;
+            out.held = true;
+            out.world = s.points.front();
+            if (Length(s) <= 0) phase_ = Phase::Arrived;
+            return out;
+        case Phase::Moving: {
+            travelled_ += s.speed * dt;
+            const float total = Length(s);
+            out.held = true;
+            if (travelled_ >= total) {
+                out.world = s.points.back();
+                phase_ = Phase::Arrived;
+            } else {
+                out.world = PointAt(s, travelled_);
+            }
+            return out;
+        }
+        case Phase::Arrived:
+            out.up = true;
+            out.held = false;
+            out.world = s.points.back();
+            ++stroke_;
+            phase_ = Phase::Waiting;
+            waited_ = 0;
+            return out;
+    }
+    return out;
+}
+
+}  // namespace hw::app
