@@ -45,7 +45,10 @@ hw_test_suite(test_game_records   tests/game/data/records SANITIZE LIBS hw_game_
 hw_test_suite(test_game_data      tests/game/data      LIBS hw_game)
 hw_test_suite(test_game_toolkit   tests/game/toolkit   SANITIZE LIBS hw_game)
 hw_test_suite(test_game_audio     tests/game/audio     SANITIZE LIBS hw_game)
-hw_test_suite(test_game_gameplay  tests/game/gameplay  LIBS hw_game)
+hw_test_suite(test_game_gameplay  tests/game/gameplay  SANITIZE LIBS hw_game)
+if(TARGET test_game_gameplay AND TARGET hw_atlases)
+  add_dependencies(test_game_gameplay hw_atlases)  # the shipped prefabs and catalogue name the atlases
+endif()
 hw_test_suite(test_game           tests/game           LIBS hw_game)
 hw_test_suite(test_soundsynth     tests/tools/soundsynth LIBS hw_engine_audio)
 if(HW_BUILD_GAME)

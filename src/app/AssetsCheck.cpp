@@ -1,5 +1,6 @@
 #include "app/AssetsCheck.h"
 
+#include "game/gameplay/LevelCheck.h"
 #include "game/startup/GameSetup.h"
 
 #include <spdlog/spdlog.h>
@@ -96,6 +97,7 @@ int RunAssetsCheck(const fs::path& assetsRoot, const fs::path& generatedDir,
         if (root != assetsRoot) fallbacks.push_back(assetsRoot);
         if (!generatedDir.empty()) fallbacks.push_back(generatedDir);
         RegisterEngineLoaders(store, device.Native(), std::move(fallbacks));
+        RegisterGameLoaders(store, registry);
         std::vector<std::string> problems;
         CheckDocument(relative, problems, registry, root, &store);
         // Files the user named are shown as they were named (nested prefabs keep their own).
@@ -107,6 +109,22 @@ int RunAssetsCheck(const fs::path& assetsRoot, const fs::path& generatedDir,
                 out << line << "\n";
         }
         problemCount += problems.size();
+    }
+    if (files.empty()) {
+        // The configuration, the catalogue and every shipped level (warnings are shown but a
+        // level that merely cannot be won does not fail the check).
+        std::vector<std::string> lines;
+        if (!CheckGameplayConfig(assetsRoot, lines)) problemCount += lines.size();
+        for (const std::string& line : lines) out << line << "\n";
+        std::vector<std::string> levels;
+        CollectJson(assetsRoot, assetsRoot / "levels", true, levels);
+        std::sort(levels.begin(), levels.end());
+        for (const std::string& level : levels) {
+            std::vector<std::string> levelLines;
+            if (!CheckLevel(assetsRoot / level, assetsRoot, levelLines)) ++problemCount;
+            for (const std::string& line : levelLines) out << line << "\n";
+        }
+        targets.insert(targets.end(), levels.begin(), levels.end());
     }
     spdlog::info("assets check: {} document{}, {} problem{}", targets.size(),
                  targets.size() == 1 ? "" : "s", problemCount, problemCount == 1 ? "" : "s");

@@ -14,6 +14,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/EngineAssets.h"
 #include "engine/runtime/Logging.h"
+#include "game/gameplay/LevelCheck.h"
 #include "game/startup/GameSetup.h"
 #include "game/toolkit/Services.h"
 
@@ -78,6 +79,18 @@ int RunGame(const Options& opt, bool seedGiven) {
     const int status = app.Run();
     Services::Reset();
     return status;
+}
+
+// `level check FILE...`: one line per problem; exit 1 when any level cannot be played.
+int RunLevelCheck(const std::string& assetsRoot, const std::vector<std::string>& files,
+                  std::ostream& out) {
+    bool ok = true;
+    for (const std::string& file : files) {
+        std::vector<std::string> lines;
+        if (!CheckLevel(file, assetsRoot, lines)) ok = false;
+        for (const std::string& line : lines) out << line << "\n";
+    }
+    return ok ? 0 : kExitFailure;
 }
 
 std::string DefaultAssetsDir(const Options& opt) {
@@ -150,9 +163,10 @@ int RunCommandLine(int argc, char** argv) {
     if (write->parsed()) return RunRecordWrite(writeIn, writeOut);
     if (assetsCheck->parsed())
         return RunAssetsCheck(DefaultAssetsDir(opt), DefaultGeneratedDir(), checkFiles, std::cout);
-    if (playLevel->parsed() || levelCheck->parsed()) {
-        std::cerr << "homeward: '" << (playLevel->parsed() ? "play-level" : "level check")
-                  << "' is not available yet: it needs the game, which is not part of this build\n";
+    if (levelCheck->parsed()) return RunLevelCheck(DefaultAssetsDir(opt), levelFiles, std::cout);
+    if (playLevel->parsed()) {
+        std::cerr << "homeward: 'play-level' is not available yet: the gameplay controller is "
+                     "not part of this build\n";
         return kExitNotAvailable;
     }
     return RunGame(opt, seedGiven);

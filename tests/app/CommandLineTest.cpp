@@ -193,12 +193,21 @@ TEST(CommandLineTest, DefaultCheckListCoversScenesPrefabsAndTheShowcaseOnly) {
               hw::app::DefaultCheckedDocuments(dir.path()));
 }
 
+TEST(CommandLineTest, LevelCheckNamesEachBrokenFileAndFails) {
+    TempDir dir;
+    Write(dir / "nolevel.json", R"({"name": "empty"})");
+    Result r = Homeward(
+        dir, {"level", "check", (dir / "absent.json").string(), (dir / "nolevel.json").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("absent.json"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("nolevel.json"), std::string::npos) << r.out;
+}
+
 TEST(CommandLineTest, GameCommandsAnswerNotAvailableYet) {
     const std::vector<std::vector<std::string>> cases = {
         {"play-level", "level.json", "--input", "s.json", "--report", "r.json"},
         {"play-level", "level.json", "--input", "s.json", "--report", "r.json", "--mode", "pet",
          "--skin", "3", "--max-frames", "100", "--screenshot", "x.png"},
-        {"level", "check", "a.json", "b.json"},
     };
     for (const auto& args : cases) {
         TempDir dir;

@@ -126,6 +126,7 @@ bool Application::Open() {
     registry_ = std::make_unique<TypeRegistry>();
     RegisterEngineTypes(*registry_);
     if (gameTypes_) gameTypes_(*registry_);
+    if (gameLoaders_) gameLoaders_(*assets_, *registry_);
 
     prefs_ = std::make_unique<Preferences>(dataFolder_);
     // Headless runs must repeat exactly: nothing reads the machine's clock, network or rumble.

@@ -93,6 +93,10 @@ class Application {
     // ---- hooks, set before Run --------------------------------------------------------------
     /// Registers the game's component types (after the engine's).
     void SetGameTypes(std::function<void(TypeRegistry&)> hook) { gameTypes_ = std::move(hook); }
+    /// Registers the game's asset loaders (after the engine's and the game's types).
+    void SetGameLoaders(std::function<void(AssetStore&, const TypeRegistry&)> hook) {
+        gameLoaders_ = std::move(hook);
+    }
     /// Scene `buildIndex` built from a document (relative to the assets folder).
     void SetSceneDocument(int buildIndex, std::string name, std::string path);
     /// Scene `buildIndex` built by code.
@@ -145,6 +149,7 @@ class Application {
 
     ApplicationOptions options_;
     std::function<void(TypeRegistry&)> gameTypes_;
+    std::function<void(AssetStore&, const TypeRegistry&)> gameLoaders_;
     std::function<bool(Application&)> onStart_;
     std::function<void(Application&, int)> beforeFrame_;
     std::vector<SceneEntry> scenes_;

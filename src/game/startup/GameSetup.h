@@ -5,11 +5,15 @@
 
 namespace hw {
 class Application;
+class AssetStore;
 class TypeRegistry;
 }  // namespace hw
 
 /// Every game component type with its authored fields (after the engine's).
 void RegisterGameTypes(hw::TypeRegistry& registry);
+
+/// The game's asset loaders (configuration and skin catalogue by path).
+void RegisterGameLoaders(hw::AssetStore& store, const hw::TypeRegistry& registry);
 
 /// Registers the game's types and start-up hook on `app`; call before app.Run().
 void InstallGame(hw::Application& app);

@@ -1,0 +1,32 @@
+#include "game/data/ConfigAsset.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/FieldCodec.h"
+#include "engine/data/ReadContext.h"
+#include "engine/data/TypeRegistry.h"
+
+bool ReadConfigAsset(const hw::TypeRegistry& registry, hw::AssetStore& store,
+                     const std::filesystem::path& path, const std::string& file,
+                     std::type_index type, void* out, hw::LoadReport& report) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        report.Add(file, "-", "-", "cannot open the file");
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        report.Add(file, "-", "-", "not a JSON object");
+        return false;
+    }
+    size_t before = report.problems().size();
+    hw::ReadContext ctx(registry, report, file, &store);
+    ctx.object = "-";
+    hw::codec::ReadStruct(j, out, type, ctx);
+    return report.problems().size() == before;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// LinePath: one drawn line. A polyline on screen, the point list behind it measured by arc
+// length, and the walk sequence that moves one crowd along it into its house as a queue: the
+// head walker at `headDist`, every follower a fixed arc-length gap behind it, walkers not yet
+// on the line walking straight to its first point when the queue reaches them.
+//
+// Authored: _radius (half the drawn width; also the radius of the trimming probes), renderer
+// (looked up on the object when unset). Pooled by the line drawing; every list is rebuilt by
+// SetPositions and DrawEnd on reuse.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/LineRenderer.h"
+
+class StartStation;
+class TargetStation;
+class Walker;
+
+using WalkerList = std::vector<hw::Handle<Walker>>;
+
+class LinePath : public hw::ComponentT<LinePath> {
+  public:
+    // ---- authored ---------------------------------------------------------------------------
+    float _radius = 0.15f;
+    hw::Handle<hw::LineRenderer> renderer;
+
+    // ---- run-time state ---------------------------------------------------------------------
+    std::vector<hw::Vec3> positions;
+    std::vector<float> segmentDists;
+    float length = 0;
+    bool transporting = false;
+    float walkerOffset = 1.5f;
+    hw::Handle<StartStation> startStation;
+    hw::Handle<TargetStation> targetStation;
+    /// The queue, head first: the start station's own list (shared, not copied).
+    std::shared_ptr<WalkerList> walkers;
+    hw::SequenceHandle walkSequence;
+    float headDist = 0;
+    int tmp_i = 0;
+
+    float radius() const { return _radius; }
+    hw::Vec3 startPos() const { return positions.empty() ? hw::Vec3{} : positions.front(); }
+
+    void SetStartStation(StartStation& station);
+    void SetPositions(const std::vector<hw::Vec3>& p, hw::Vec3 mousePos);
+    void DrawEnd();
+    void CutUnnecessaryPart();
+    void PlusPosition();
+    hw::Vec2 GetPostion(float distance) const;
+    float GetVel(float duration);
+    void Transport(float duration);
+    void transportDone();
+    void AWalkerDed(Walker& walker);
+    Walker* GetHeadWalker() const;
+    void Stop();
+
+    void Awake() override;
+    void Start() override;
+    void RemapReferences(const hw::ReferenceRemap& remap) override;
+
+  private:
+    hw::Sequence transport(float duration);
+    void TrimStart();
+    void TrimEnd();
+    void ShowPositions();
+    /// The arrival of the head at the house (open or locked).
+    void Arrive(bool petMode);
+    /// The second walker becomes the head where it stands: its gap is taken off the head
+    /// distance and off every follower's gap, so nobody jumps.
+    void ShiftHead();
+    /// Arc length at the end of each segment, so a position is found by binary search: every
+    /// walker reads one per frame. Rebuilt whenever the segments change here.
+    void RebuildArcTable();
+    std::vector<float> segmentEnds_;
+    float velocity_ = 0;
+    bool rotate_ = false;
+};

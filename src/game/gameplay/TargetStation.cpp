@@ -1,0 +1,63 @@
+#include "game/gameplay/TargetStation.h"
+
+#include "game/gameplay/GamePlay.h"
+#include "game/gameplay/ParticlePool.h"
+
+std::string TargetStation::CounterText() const {
+    return std::to_string(arrivedwalkerCount) + "/" + std::to_string(walkerRequire);
+}
+
+void TargetStation::Awake() {
+    jellyEffect = hw::Handle<JellyEffect>(GetComponent<JellyEffect>());
+    if (hw::GameObject* lock = lockObj.Get()) lock->SetActive(_locked);
+}
+
+void TargetStation::RemapReferences(const hw::ReferenceRemap& remap) {
+    houseText = remap.Map(houseText);
+    houseSR = remap.Map(houseSR);
+    labelSR = remap.Map(labelSR);
+    lockObj = remap.Map(lockObj);
+    jellyEffect = remap.Map(jellyEffect);
+}
+
+void TargetStation::Start() {
+    if (GamePlay* gp = GamePlay::instance()) houseSprites = gp->GetHouseSprites(ColorIndex(_color));
+    // A skin set without a house picture for this colour keeps the authored one (placeholders).
+    if (hw::SpriteRenderer* sr = houseSR.Get(); sr != nullptr && houseSprites[0].Valid())
+        sr->sprite = houseSprites[0];
+    int c = ColorIndex(_color);
+    if (hw::SpriteRenderer* sr = labelSR.Get(); sr != nullptr &&
+                                                c < static_cast<int>(labelSprites.size()) &&
+                                                labelSprites[size_t(c)].Valid())
+        sr->sprite = labelSprites[static_cast<size_t>(c)];
+    if (hw::TextMesh* t = houseText.Get()) t->text = CounterText();
+}
+
+void TargetStation::Unlock() {
+    _locked = false;
+    if (hw::GameObject* lock = lockObj.Get()) lock->SetActive(false);
+}
+
+void TargetStation::PlayEffect(hw::Handle<ParticlePool> pool) {
+    ParticlePool* p = pool.Get();
+    if (p == nullptr) return;
+    hw::ParticleEffect* fx = p->GetEntity();
+    if (fx == nullptr) return;
+    fx->transform().SetPosition(transform().position());
+    fx->gameObject().SetActive(true);
+    fx->Play();
+    homePS = fx->handle();
+}
+
+void TargetStation::WalkerHome() {
+    arrivedwalkerCount += 1;
+    GamePlay* gp = GamePlay::instance();
+    if (!transfomed && houseSprites[1].Valid() && arrivedwalkerCount >= walkerRequire) {
+        transfomed = true;
+        if (hw::SpriteRenderer* sr = houseSR.Get()) sr->sprite = houseSprites[1];
+        if (gp != nullptr) PlayEffect(gp->superManPSPool);
+    }
+    if (hw::TextMesh* t = houseText.Get()) t->text = CounterText();
+    if (gp != nullptr) PlayEffect(gp->homePSPool);
+    if (JellyEffect* j = jellyEffect.Get()) j->AddForce(5);
+}
