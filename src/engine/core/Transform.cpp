@@ -15,8 +15,21 @@ Mat2D Transform::LocalMatrix() const {
     return Mat2D::TRS(localPosition_.xy(), localEuler_.z, {sx, sy});
 }
 
+Transform::~Transform() {
+    if (queued_) std::erase(changedWatched_, this);
+}
+
+void Transform::ClearChangedWatched() {
+    for (Transform* t : changedWatched_) t->queued_ = false;
+    changedWatched_.clear();
+}
+
 void Transform::MarkDirty() {
     ++changeCounter_;
+    if (watched_ && !queued_) {
+        queued_ = true;
+        changedWatched_.push_back(this);
+    }
     // Invariant: a dirty transform has only dirty descendants, so the walk stops there.
     if (dirty_) {
         ++version_;

@@ -77,6 +77,14 @@ class Transform final : public Component {
     /// Bumped on every transform change anywhere.
     static uint64_t changeCounter() { return changeCounter_; }
 
+    /// Asks to hear of this transform's changes: from now on each change of its world placement
+    /// queues it (once) in changedWatched() until ClearChangedWatched. Systems that mirror world
+    /// placements (colliders) use it to update only what moved instead of sweeping everything.
+    void WatchChanges() { watched_ = true; }
+    static const std::vector<Transform*>& changedWatched() { return changedWatched_; }
+    static void ClearChangedWatched();
+    ~Transform() override;
+
   private:
     friend class Engine;
     friend class GameObject;
@@ -93,7 +101,10 @@ class Transform final : public Component {
     mutable Mat2D world_{};
     mutable bool dirty_ = true;
     uint32_t version_ = 0;
+    bool watched_ = false;
+    bool queued_ = false;
     static inline uint64_t changeCounter_ = 0;
+    static inline std::vector<Transform*> changedWatched_;
 };
 
 }  // namespace hw

@@ -45,6 +45,7 @@ void Collider2D::OnEnable() {
     }
     if (!system_) sys->Register(*this);
     PhysicsWorld& w = sys->world();
+    transform().WatchChanges();
     const Mat2D& pose = transform().localToWorldMatrix();
     syncedVersion_ = transform().version();
     syncedLayer_ = gameObject().layer();

@@ -10,6 +10,7 @@ namespace hw {
 
 PhysicsSystem::PhysicsSystem(Engine& engine) : previous_(current_), engine_(engine) {
     colliders_.reserve(256);
+    scratch_.reserve(4);
     world_.SetPoseSource(this);
     current_ = this;
     engine_.AddSystem(FramePhase::Physics, this);
@@ -52,29 +53,46 @@ void PhysicsSystem::Unregister(Collider2D& c) {
 }
 
 void PhysicsSystem::SyncPoses(PhysicsWorld& world) {
-    // Nothing moved anywhere since the last sync: skip the sweep (the common case for a
-    // burst of queries within one Update).
+    // Nothing moved anywhere since the last sync: skip (the common case for a burst of queries
+    // within one Update).
     uint64_t counter = Transform::changeCounter();
     if (counter == syncedCounter_ && !registryChanged_) return;
     syncedCounter_ = counter;
-    registryChanged_ = false;
-    for (Collider2D* c : colliders_) {
-        if (c->id_.IsNull() || !c->isActiveAndEnabled()) continue;
-        const Transform& t = c->transform();
-        if (t.version() != c->syncedVersion_) {
-            c->syncedVersion_ = t.version();
-            world.SetPose(c->id_, t.localToWorldMatrix());
-            if (t.parent() != c->syncedParent_) {  // re-parented: maybe part of another body
-                c->syncedParent_ = t.parent();
-                c->RefreshBody();
-                world.SetBody(c->id_, c->BodyId());
-            }
+    if (registryChanged_) {
+        // Once a frame, and after colliders came or went: everything, layers included.
+        registryChanged_ = false;
+        Transform::ClearChangedWatched();
+        for (Collider2D* c : colliders_) SyncOne(world, *c);
+        return;
+    }
+    // Between queries only what moved: walkers move one at a time and each then asks the world,
+    // so a sweep here would cost walkers x colliders per frame.
+    for (Transform* t : Transform::changedWatched()) {
+        scratch_.clear();
+        t->gameObject().GetComponents<Collider2D>(scratch_);
+        for (Collider2D* c : scratch_)
+            if (c->system_ == this) SyncOne(world, *c);
+    }
+    Transform::ClearChangedWatched();
+}
+
+void PhysicsSystem::SyncOne(PhysicsWorld& world, Collider2D& collider) {
+    Collider2D* c = &collider;
+    if (c->id_.IsNull() || !c->isActiveAndEnabled()) return;
+    const Transform& t = c->transform();
+    if (t.version() != c->syncedVersion_) {
+        c->syncedVersion_ = t.version();
+        world.SetPose(c->id_, t.localToWorldMatrix());
+        if (t.parent() != c->syncedParent_) {  // re-parented: maybe part of another body
+            c->syncedParent_ = t.parent();
+            c->RefreshBody();
+            world.SetBody(c->id_, c->BodyId());
         }
-        int layer = c->gameObject().layer();
-        if (layer != c->syncedLayer_) {
-            c->syncedLayer_ = layer;
-            world.SetLayer(c->id_, layer);
-        }
+    }
+    int layer = c->gameObject().layer();
+    if (layer != c->syncedLayer_) {
+        c->syncedLayer_ = layer;
+        world.SetLayer(c->id_, layer);
     }
 }
 

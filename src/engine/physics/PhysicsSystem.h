@@ -48,6 +48,7 @@ class PhysicsSystem final : public System, private PhysicsWorld::PoseSource {
     void Register(Collider2D& c);
     void Unregister(Collider2D& c);
     void SyncPoses(PhysicsWorld& world) override;
+    void SyncOne(PhysicsWorld& world, Collider2D& collider);
     void Deliver(const TriggerEvent& e, bool aSide);
     bool DeliverTo(GameObject& go, Collider2D& other, bool enter, const TriggerEvent& e);
 
@@ -56,6 +57,7 @@ class PhysicsSystem final : public System, private PhysicsWorld::PoseSource {
     Engine& engine_;
     PhysicsWorld world_;
     std::vector<Collider2D*> colliders_;
+    std::vector<Collider2D*> scratch_;
     uint64_t syncedCounter_ = UINT64_MAX;
     bool registryChanged_ = true;
 };
