@@ -19,13 +19,15 @@ function(hw_test_suite name dir)
   if(TARGET hw_sounds)
     add_dependencies(${name} hw_sounds)  # suites may read the generated sounds
   endif()
-  set(labels unit)
+  # One label each: a list here would be flattened into the test properties.
   if(T_SANITIZE)
-    list(APPEND labels sanitize)
+    set(label sanitize)
     set_property(GLOBAL APPEND PROPERTY HW_SANITIZE_SUITES ${name})
+  else()
+    set(label unit)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}"
-                       ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${label}
+                       ENVIRONMENT "SDL_VIDEODRIVER=dummy")
 endfunction()
 
 hw_test_suite(test_engine_core    tests/engine/core    SANITIZE LIBS hw_engine_core)

@@ -10,7 +10,7 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 echo "== build (RelWithDebInfo)"
 bash scripts/build.sh build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== tests"
-ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 600
+ctest --test-dir build-test --output-on-failure --no-tests=error -j "$jobs" --timeout 600
 
 echo "== sanitizer build (ASan + UBSan)"
 if [ ! -f build-asan/build.ninja ]; then
@@ -19,7 +19,7 @@ fi
 cmake --build build-asan -j "$jobs" --target hw_sanitize_suites
 echo "== sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -L sanitize --timeout 600
+  ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs" -L sanitize --timeout 900
 
 if [ -f scripts/fuzz.sh ]; then
   echo "== fuzz (short run)"
