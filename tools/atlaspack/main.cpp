@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
         name.find('/') != std::string::npos)
         return Fail("usage: atlaspack --src DIR --out DIR --name NAME [--rsvg PROGRAM] [--jobs N]");
 
-    // The atlas settings file is optional; a malformed one is an error rather than silently ignored.
+    // The atlas settings file is optional; a malformed one is an error rather than silently
+    // ignored.
     json spec = json::object();
     fs::path specPath = fs::path(src) / "atlas.json";
     if (fs::exists(specPath)) {

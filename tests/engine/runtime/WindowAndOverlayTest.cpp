@@ -46,7 +46,8 @@ TEST(ColliderOverlayTest, OutlinesShowOnlyWithTheDebugFlag) {
         // The 2x2 box's left edge: 1 unit (192 pixels) left of the centre.
         test::Rgba edge = png->At(540 - 192, 960);
         test::Rgba inside = png->At(540, 960);
-        EXPECT_EQ(edge.g > 150 && edge.r < 100, debug) << "debug " << debug << ": " << edge.r << "," << edge.g;
+        EXPECT_EQ(edge.g > 150 && edge.r < 100, debug)
+            << "debug " << debug << ": " << edge.r << "," << edge.g;
         EXPECT_LT(inside.g, 20) << "only the outline is drawn";
     }
 }
@@ -88,7 +89,8 @@ TEST(WindowInputTest, SdlEventsBecomeTheFingerFocusAndQuit) {
                 Vec3 p = Input::mousePosition();
                 sawTouchPress = Input::GetMouseButtonDown() && std::abs(p.x - size.x * 0.5f) < 4 &&
                                 std::abs(p.y - size.y * 0.25f) < 4;
-                EXPECT_TRUE(sawTouchPress) << p.x << "," << p.y << " of " << size.x << "x" << size.y;
+                EXPECT_TRUE(sawTouchPress)
+                    << p.x << "," << p.y << " of " << size.x << "x" << size.y;
                 e.type = SDL_FINGERUP;
                 e.tfinger.x = 0.5f;
                 e.tfinger.y = 0.25f;
@@ -127,7 +129,8 @@ TEST(WindowInputTest, SdlEventsBecomeTheFingerFocusAndQuit) {
     ASSERT_EQ(app.Run(), kExitOk);
     EXPECT_TRUE(sawTouchPress);
     EXPECT_TRUE(sawMousePress);
-    EXPECT_TRUE(releasedOnFocusLoss) << "a press must not stay held while another window has the focus";
+    EXPECT_TRUE(releasedOnFocusLoss)
+        << "a press must not stay held while another window has the focus";
     EXPECT_EQ((std::vector<bool>{false, true}), focus);
     EXPECT_EQ(app.framesRun(), 8) << "quit is seen in the frame after it was pushed";
 }
