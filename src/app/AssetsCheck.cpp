@@ -1,5 +1,7 @@
 #include "app/AssetsCheck.h"
 
+#include "app/ArtCheck.h"
+
 #include "game/gameplay/LevelCheck.h"
 #include "game/startup/GameSetup.h"
 
@@ -125,6 +127,7 @@ int RunAssetsCheck(const fs::path& assetsRoot, const fs::path& generatedDir,
             for (const std::string& line : levelLines) out << line << "\n";
         }
         targets.insert(targets.end(), levels.begin(), levels.end());
+        problemCount += CheckArt(assetsRoot, generatedDir, device.Native(), out);
     }
     spdlog::info("assets check: {} document{}, {} problem{}", targets.size(),
                  targets.size() == 1 ? "" : "s", problemCount, problemCount == 1 ? "" : "s");
