@@ -55,6 +55,7 @@ hw_test_suite(test_game           tests/game           LIBS hw_game)
 hw_test_suite(test_soundsynth     tests/tools/soundsynth LIBS hw_engine_audio)
 if(HW_BUILD_GAME)
   hw_test_suite(test_app          tests/app            LIBS hw_app)
+  hw_test_suite(test_game_flow    tests/game/flow      LIBS hw_game hw_app)
   if(TARGET test_app)
     # The command-line tests run the real binary as a subprocess.
     target_compile_definitions(test_app PRIVATE HW_HOMEWARD_EXE="$<TARGET_FILE:homeward>")

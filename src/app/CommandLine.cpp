@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AssetsCheck.h"
+#include "app/PlayLevel.h"
 #include "app/RecordCommand.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/EngineAssets.h"
@@ -21,9 +22,6 @@
 namespace hw::app {
 
 namespace {
-
-// The commands that the game will provide answer this until it exists.
-constexpr int kExitNotAvailable = 2;
 
 struct Options {
     bool headless = false;
@@ -137,8 +135,8 @@ int RunCommandLine(int argc, char** argv) {
         assets->add_subcommand("check", "list every problem in the authored documents");
     assetsCheck->add_option("FILE", checkFiles, "documents to check (default: all)");
 
-    // Commands of the game: their interface is parsed already, so scripts can be written
-    // against it; they answer "not available yet" until the game exists.
+    // play-level LEVEL --input SCRIPT --report OUT (--screenshot, --data-dir and --screen are
+    // the shared options).
     PlayLevelArgs play;
     auto* playLevel =
         app.add_subcommand("play-level", "play a level headless from a pointer script");
@@ -165,9 +163,18 @@ int RunCommandLine(int argc, char** argv) {
         return RunAssetsCheck(DefaultAssetsDir(opt), DefaultGeneratedDir(), checkFiles, std::cout);
     if (levelCheck->parsed()) return RunLevelCheck(DefaultAssetsDir(opt), levelFiles, std::cout);
     if (playLevel->parsed()) {
-        std::cerr << "homeward: 'play-level' is not available yet: the gameplay controller is "
-                     "not part of this build\n";
-        return kExitNotAvailable;
+        PlayLevelOptions po;
+        po.level = play.level;
+        po.input = play.input;
+        po.report = play.report;
+        po.mode = play.mode;
+        po.skin = play.skin;
+        po.maxFrames = play.maxFrames;
+        po.screenshot = opt.screenshot;
+        po.dataDir = opt.dataDir;
+        po.assetsDir = opt.assetsDir;
+        po.screen = opt.screen;
+        return RunPlayLevel(po);
     }
     return RunGame(opt, seedGiven);
 }

@@ -127,14 +127,16 @@ TEST(CommandLineTest, MalformedSceneDocumentGivesANamedErrorAndNoCrash) {
     fs::create_directories(dir / "assets");
     fs::copy(fs::path(HW_ASSETS_DIR) / "showcase", dir / "assets" / "showcase",
              fs::copy_options::recursive);
+    // The game starts from its loading scene; a broken one must be named, not crash the run.
+    fs::create_directories(dir / "assets" / "scenes");
     Write(
-        dir / "assets" / "showcase" / "showcase.json",
+        dir / "assets" / "scenes" / "loading.json",
         R"({"objects": [{"id": "hero", "components": [{"type": "SkeletonAnimation", "skeletonData": "showcase/art/missing.json"}]}]})");
     Result r = Homeward(dir, {"--assets", (dir / "assets").string(), "--headless", "--frames", "3",
                               "--screenshot", (dir / "shot.png").string()});
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("cannot start"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("showcase/showcase.json: hero: SkeletonAnimation.skeletonData:"),
+    EXPECT_NE(r.err.find("scenes/loading.json: hero: SkeletonAnimation.skeletonData:"),
               std::string::npos)
         << r.err;
     EXPECT_FALSE(fs::exists(dir / "shot.png"));
@@ -203,7 +205,7 @@ TEST(CommandLineTest, LevelCheckNamesEachBrokenFileAndFails) {
     EXPECT_NE(r.out.find("nolevel.json"), std::string::npos) << r.out;
 }
 
-TEST(CommandLineTest, GameCommandsAnswerNotAvailableYet) {
+TEST(CommandLineTest, PlayLevelParsesItsOptionsAndRefusesAMissingLevel) {
     const std::vector<std::vector<std::string>> cases = {
         {"play-level", "level.json", "--input", "s.json", "--report", "r.json"},
         {"play-level", "level.json", "--input", "s.json", "--report", "r.json", "--mode", "pet",
@@ -212,8 +214,9 @@ TEST(CommandLineTest, GameCommandsAnswerNotAvailableYet) {
     for (const auto& args : cases) {
         TempDir dir;
         Result r = Homeward(dir, args);
-        EXPECT_EQ(r.status, 2) << args[0];
-        EXPECT_NE(r.err.find("not available yet"), std::string::npos) << r.err;
+        EXPECT_EQ(r.status, 1) << args[0];
+        EXPECT_NE(r.err.find("level.json"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("cannot be played"), std::string::npos) << r.err;
     }
 }
 

@@ -59,7 +59,7 @@ json ReadJson(const fs::path& p) {
 }
 
 // Keys are scanned in the document itself, so a level can be judged without knowing the key
-// component's code: a component {"type": "Key", "color": ...}, or a placed prefab holding one,
+// component's code: a component {"type": "LockKey", "color": ...}, or a placed prefab holding one,
 // with its colour possibly overridden ("Key/color").
 void ScanKeys(const json& node, const fs::path& root, std::vector<int>& colours, int depth) {
     if (depth > kMaxPrefabDepth) return;
@@ -82,7 +82,8 @@ void ScanKeys(const json& node, const fs::path& root, std::vector<int>& colours,
     }
     if (auto comps = node.find("components"); comps != node.end() && comps->is_array())
         for (const json& c : *comps)
-            if (c.is_object() && c.value("type", "") == "Key") {
+            if (c.is_object() &&
+                (c.value("type", "") == "LockKey" || c.value("type", "") == "Key")) {
                 int colour = 0;
                 if (auto f = c.find("color"); f != c.end()) colour = ColorValue(*f, -1);
                 if (auto f = c.find("_color"); f != c.end()) colour = ColorValue(*f, -1);

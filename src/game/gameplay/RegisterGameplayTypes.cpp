@@ -5,19 +5,31 @@
 #include "game/audio/ClipField.h"
 #include "game/data/ConfigAsset.h"
 #include "game/data/SkinSetAsset.h"
+#include "game/gameplay/DrawLine.h"
 #include "game/gameplay/EffectSkeleton.h"
 #include "game/gameplay/GameData.h"
 #include "game/gameplay/GameLayers.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/gameplay/Hint.h"
 #include "game/gameplay/HitPool.h"
+#include "game/gameplay/HumanBridge.h"
 #include "game/gameplay/LayerMaskField.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/LinePath.h"
 #include "game/gameplay/ParticlePool.h"
+#include "game/gameplay/RegisterDrawLine.h"
+#include "game/gameplay/RegisterObstacles.h"
 #include "game/gameplay/StartStation.h"
 #include "game/gameplay/TargetStation.h"
 #include "game/gameplay/Walker.h"
+#include "game/screens/ChooseSkinPetModUI.h"
+#include "game/screens/LevelBonusUI.h"
+#include "game/screens/LoseUI.h"
+#include "game/screens/PetModPopup.h"
+#include "game/screens/SkinOfferUI.h"
+#include "game/screens/SlotMachine.h"
+#include "game/screens/TrySkinSetController.h"
+#include "game/screens/VictoryUI.h"
 
 void RegisterGameplayTypes(hw::TypeRegistry& r) {
     // Named both for documents and for masks built in code (LayerMask::GetMask).
@@ -125,6 +137,10 @@ void RegisterGameplayTypes(hw::TypeRegistry& r) {
     r.Component<HitPool>("HitPool").Field("entityTemplate", &HitPool::entityTemplate);
     r.Component<ParticlePool>("ParticlePool")
         .Field("entityTemplate", &ParticlePool::entityTemplate);
+    // Line drawing and the obstacles are gameplay types too: levels, the level check and the
+    // game scene all need them in the same registry.
+    RegisterDrawLineTypes(r);
+    RegisterObstacleTypes(r);
     r.Component<GamePlay>("GamePlay")
         .Field("data", &GamePlay::data)
         .Field("skinSetAsset", &GamePlay::skinSetAsset)
@@ -133,7 +149,26 @@ void RegisterGameplayTypes(hw::TypeRegistry& r) {
         .Field("hitPool", &GamePlay::hitPool)
         .Field("homePSPool", &GamePlay::homePSPool)
         .Field("superManPSPool", &GamePlay::superManPSPool)
-        .Field("takeItemPSPool", &GamePlay::takeItemPSPool);
+        .Field("takeItemPSPool", &GamePlay::takeItemPSPool)
+        .Field("humanBridgePrefabs", &GamePlay::humanBridgePrefabs)
+        .Field("drawLine", &GamePlay::drawLine)
+        .Field("levelPrefabs", &GamePlay::levelPrefabs)
+        .Field("levelBonusPrefabs", &GamePlay::levelBonusPrefabs)
+        .Field("levelPetModPrefabs", &GamePlay::levelPetModPrefabs)
+        .Field("hintBtn", &GamePlay::hintBtn)
+        .Field("homeUI", &GamePlay::homeUI)
+        .Field("gameUI", &GamePlay::gameUI)
+        .Field("bg", &GamePlay::bg)
+        .Field("prepareUpdateUI", &GamePlay::prepareUpdateUI)
+        .Field("coinText", &GamePlay::coinText)
+        .Field("skinOfferUI", &GamePlay::skinOfferUI)
+        .Field("chooseSkinPetModUI", &GamePlay::chooseSkinPetModUI)
+        .Field("levelBonusUI", &GamePlay::levelBonusUI)
+        .Field("trySkinSetController", &GamePlay::trySkinSetController)
+        .Field("victoryUI", &GamePlay::victoryUI)
+        .Field("loseUI", &GamePlay::loseUI)
+        .Field("slotMachine", &GamePlay::slotMachine)
+        .Field("petModPopup", &GamePlay::petModPopup);
 }
 
 void RegisterGameplayLoaders(hw::AssetStore& store, const hw::TypeRegistry& r) {

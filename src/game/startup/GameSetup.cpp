@@ -1,11 +1,26 @@
 #include "game/startup/GameSetup.h"
 
+#include <spdlog/spdlog.h>
 #include "engine/device/AppInfo.h"
 #include "engine/device/DeviceServices.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/data/DocumentLoader.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/runtime/Application.h"
 #include "game/audio/RegisterAudioTypes.h"
 #include "game/data/GameManager.h"
+#include "game/gameplay/GamePlay.h"
+#include "game/gameplay/Level.h"
+#include "game/gameplay/RegisterDrawLine.h"
 #include "game/gameplay/RegisterGameplayTypes.h"
+#include "game/gameplay/RegisterObstacles.h"
+#include "game/screens/RegisterFlowScreenTypes.h"
+#include "game/toolkit/ChangeSceneEffect.h"
 #include "game/toolkit/RegisterToolkitTypes.h"
 #include "game/toolkit/Services.h"
 
@@ -13,6 +28,63 @@ void RegisterGameTypes(hw::TypeRegistry& registry) {
     RegisterToolkitTypes(registry);
     RegisterAudioTypes(registry);
     RegisterGameplayTypes(registry);
+    RegisterFlowScreenTypes(registry);
+    registry.Component<GameManager>("GameManager")
+        .Field("changeSceneEffect", &GameManager::changeSceneEffect)
+        .Field("noAds2ShowUI", &GameManager::noAds2ShowUI);
+}
+
+std::vector<hw::Handle<Level>> LoadLevelTemplates(hw::DocumentLoader& loader,
+                                                  const std::vector<std::string>& paths) {
+    std::vector<hw::Handle<Level>> out;
+    for (const std::string& path : paths) {
+        hw::LoadReport report;
+        hw::GameObject* root = loader.LoadTemplate(path, report);
+        Level* level = root != nullptr ? root->GetComponent<Level>() : nullptr;
+        if (level == nullptr) spdlog::error("{}: not a level (no Level on its root)", path);
+        // An unloadable entry keeps its place, so the ids of the levels after it stay right;
+        // playing it shows the exhausted-list screen instead of failing.
+        out.push_back(level != nullptr ? level->handle() : hw::Handle<Level>{});
+    }
+    return out;
+}
+
+bool ReadLevelLists(const std::filesystem::path& file, LevelLists& lists) {
+    std::ifstream in(file);
+    if (!in) {
+        spdlog::error("{}: cannot read the level lists", file.string());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        spdlog::error("{}: not a JSON object", file.string());
+        return false;
+    }
+    bool ok = true;
+    auto read = [&](const char* key, std::vector<std::string>& out) {
+        out.clear();
+        if (!j.contains(key)) return;
+        const auto& list = j[key];
+        if (!list.is_array()) {
+            spdlog::error("{}: {}: expected a list of level paths", file.string(), key);
+            ok = false;
+            return;
+        }
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i].is_string()) {
+                spdlog::error("{}: {}[{}]: expected a path", file.string(), key, i);
+                ok = false;
+                continue;
+            }
+            out.push_back(list[i].get<std::string>());
+        }
+    };
+    read("normal", lists.normal);
+    read("bonus", lists.bonus);
+    read("pet", lists.pet);
+    return ok;
 }
 
 void RegisterGameLoaders(hw::AssetStore& store, const hw::TypeRegistry& registry) {
@@ -22,6 +94,15 @@ void RegisterGameLoaders(hw::AssetStore& store, const hw::TypeRegistry& registry
 void InstallGame(hw::Application& app) {
     app.SetGameTypes(&RegisterGameTypes);
     app.SetGameLoaders(&RegisterGameLoaders);
+    app.SetSceneDocument(0, "Loading", "scenes/loading.json");
+    app.SetSceneDocument(1, "Game", "scenes/game.json");
+    GamePlay::onCreated = [&app](GamePlay& gp) {
+        LevelLists lists;
+        ReadLevelLists(app.options().assetsDir / kLevelListsFile, lists);
+        gp.levelPrefabs = LoadLevelTemplates(app.loader(), lists.normal);
+        gp.levelBonusPrefabs = LoadLevelTemplates(app.loader(), lists.bonus);
+        gp.levelPetModPrefabs = LoadLevelTemplates(app.loader(), lists.pet);
+    };
     app.SetOnStart([](hw::Application& a) {
         Services::prefs = &a.preferences();
         Services::tweens = &a.tweens();

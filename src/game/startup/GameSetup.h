@@ -3,11 +3,34 @@
 // services that game code reaches as globals (preferences, tweens, vibration, the record folder
 // and the running version), set once everything is open and cleared when the run ends.
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+
 namespace hw {
 class Application;
 class AssetStore;
+class DocumentLoader;
 class TypeRegistry;
 }  // namespace hw
+class Level;
+
+/// The game's level lists, relative to the asset root:
+/// {"normal": ["levels/level_001.json", ...], "bonus": [...], "pet": [...]}.
+inline constexpr const char* kLevelListsFile = "config/levels.json";
+
+struct LevelLists {
+    std::vector<std::string> normal, bonus, pet;
+};
+
+/// Reads the lists; problems are logged, a missing list is empty. False on any problem.
+bool ReadLevelLists(const std::filesystem::path& file, LevelLists& lists);
+/// The Level templates of these documents, in order; an entry that cannot be loaded stays
+/// empty (logged) so the ids after it keep their meaning.
+std::vector<hw::Handle<Level>> LoadLevelTemplates(hw::DocumentLoader& loader,
+                                                  const std::vector<std::string>& paths);
 
 /// Every game component type with its authored fields (after the engine's).
 void RegisterGameTypes(hw::TypeRegistry& registry);
@@ -15,5 +38,6 @@ void RegisterGameTypes(hw::TypeRegistry& registry);
 /// The game's asset loaders (configuration and skin catalogue by path).
 void RegisterGameLoaders(hw::AssetStore& store, const hw::TypeRegistry& registry);
 
-/// Registers the game's types and start-up hook on `app`; call before app.Run().
+/// Registers the game's types, scenes (0 loading, 1 game) and start-up hooks on `app`; call
+/// before app.Run().
 void InstallGame(hw::Application& app);

@@ -1,0 +1,21 @@
+#pragma once
+// LevelBonusUI: the bonus-level offer. Show opens it with two answers; exactly one of them is
+// called, once, by the panel's accept or reject button.
+
+#include <functional>
+
+#include "engine/core/Component.h"
+
+class LevelBonusUI : public hw::ComponentT<LevelBonusUI> {
+  public:
+    void Show(std::function<void()> onAccept, std::function<void()> onReject);
+    /// Bound to the panel's buttons; a second press after the answer does nothing.
+    void _Accept();
+    void _Reject();
+    bool waiting() const { return static_cast<bool>(onAccept_) || static_cast<bool>(onReject_); }
+
+  private:
+    void Answer(bool accept);
+    std::function<void()> onAccept_;
+    std::function<void()> onReject_;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// TrySkinSetController: the try-skin track of normal mode. In this build it has no track yet:
+// Refresh does nothing and Check asks the victory screen to delay its buttons, then finishes.
+
+#include <functional>
+
+#include "engine/core/Component.h"
+
+class TrySkinSetController : public hw::ComponentT<TrySkinSetController> {
+  public:
+    void Refresh() {}
+    /// Runs the try-skin progress after a win, then calls `finishCallback`.
+    void Check(const std::function<void()>& finishCallback);
+};

@@ -1,0 +1,245 @@
+// The flow of play around one level: judging (win, early loss, late line ends), the offers in
+// front of a start (bonus level, slot machine), replay, skip, the exhausted list and going home.
+
+#include <gtest/gtest.h>
+
+#include "game/ads/GameConfig.h"
+#include "game/flow/FlowFixture.h"
+
+namespace flow_test {
+namespace {
+
+using Flow = FlowFixture;
+
+TEST_F(Flow, WinsOnlyWhenEveryLineFinishedAndEveryHouseIsFull) {
+    // Every line walks in the same time; green's longer queue keeps it walking after blue's
+    // single walker is home.
+    gp->levelPrefabs.push_back(Template("two",
+                                        {{EColor::blue, 1, {-2, 0}}, {EColor::green, 4, {2, 0}}},
+                                        {{EColor::blue, 1, {-2, 3}}, {EColor::green, 4, {2, 3}}}));
+    gp->levelPrefabs.push_back(Simple("next"));
+    gp->PlayCurrent();
+    ASSERT_NO_FATAL_FAILURE(DrawAllAndGo());
+    StartStation& blue = Crowd(EColor::blue);
+    ASSERT_NE(blue.path.Get(), nullptr);
+    StepUntil([&] { return !blue.path.Get()->transporting; });
+    EXPECT_EQ(gp->judgeRequests, 1);
+    EXPECT_TRUE(Playing()->isPlaying) << "the green crowd still walks";
+    EXPECT_FALSE(Victory().gameObject().activeSelf());
+
+    StepUntil([&] { return !Playing()->isPlaying; });
+    EXPECT_TRUE(Victory().gameObject().activeSelf());
+    EXPECT_TRUE(Victory().isCurrentLevel);
+    EXPECT_TRUE(Victory().delay) << "the try-skin track runs before the victory screen";
+    EXPECT_FALSE(Lose().gameObject().activeSelf());
+    EXPECT_FALSE(Shown(gp->gameUI));
+    EXPECT_TRUE(Shown(gp->coinText));
+    EXPECT_EQ(gm->userData().currentLevelId, 1);
+    EXPECT_EQ(gp->levelBonusCheck, 1);
+}
+
+TEST_F(Flow, EarlyLossWhileOthersWalkAndLateLineEndsJudgeNothing) {
+    // Blue's house wants 2 walkers but its crowd has 1: lost as soon as blue's walk ends,
+    // while green's longer queue is still on its way.
+    gp->levelPrefabs.push_back(Template("short",
+                                        {{EColor::blue, 1, {-2, 0}}, {EColor::green, 4, {2, 0}}},
+                                        {{EColor::blue, 2, {-2, 3}}, {EColor::green, 4, {2, 3}}}));
+    gp->PlayCurrent();
+    ASSERT_NO_FATAL_FAILURE(DrawAllAndGo());
+    StartStation& green = Crowd(EColor::green);
+    StepUntil([&] { return !Playing()->isPlaying; });
+    EXPECT_TRUE(Lose().gameObject().activeSelf());
+    EXPECT_TRUE(Lose().isCurrentLevel);
+    EXPECT_TRUE(green.path.Get()->transporting) << "the other crowd keeps walking";
+    EXPECT_FALSE(Shown(gp->gameUI));
+
+    Lose().Close();
+    StepUntil([&] { return !green.path.Get()->transporting; });
+    EXPECT_EQ(gp->judgeRequests, 1) << "the late line end after the loss is not judged";
+    EXPECT_FALSE(Victory().gameObject().activeSelf());
+    EXPECT_FALSE(Lose().gameObject().activeSelf());
+    EXPECT_EQ(gm->userData().currentLevelId, 0);
+}
+
+TEST_F(Flow, BonusLevelOfferedAfterThreeWins) {
+    struct Case {
+        const char* name;
+        int bonusLevels;
+        bool ignoreOffer;
+        int answer;  // 1 accept, 0 reject, -1 no offer expected
+        const char* played;
+        int counterAfter;
+    };
+    const Case cases[] = {
+        {"accept", 1, false, 1, "B0", 0},
+        {"reject", 1, false, 0, "L3", 0},
+        {"used up", 0, false, -1, "L3", 3},
+        {"offer skipped once", 1, true, -1, "L3", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowWorld f;
+        f.NormalLevels(5);
+        for (int i = 0; i < c.bonusLevels; ++i)
+            f.gp->levelBonusPrefabs.push_back(f.Simple("B" + std::to_string(i)));
+        for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(f.WinCurrent());
+        ASSERT_EQ(f.gp->levelBonusCheck, 3);
+        f.gp->IgnoreOffer(c.ignoreOffer);
+        f.gp->PlayCurrent();
+        LevelBonusUI& offer = *f.gp->levelBonusUI.Get();
+        EXPECT_EQ(offer.gameObject().activeSelf(), c.answer >= 0);
+        if (c.answer == 1) offer._Accept();
+        if (c.answer == 0) offer._Reject();
+        EXPECT_EQ(f.PlayingName(), c.played);
+        EXPECT_EQ(f.gm->userData().isPlayingBonusLevel, c.answer == 1);
+        EXPECT_EQ(f.gp->levelBonusCheck, c.counterAfter);
+        EXPECT_FALSE(f.gp->ignoreOffer);
+        EXPECT_FALSE(offer.waiting());
+    }
+}
+
+TEST_F(Flow, BonusWinAdvancesTheBonusSequenceOnly) {
+    NormalLevels(5);
+    gp->levelBonusPrefabs.push_back(Simple("B0"));
+    gp->levelBonusCheck = 3;
+    gp->PlayCurrent();
+    gp->levelBonusUI.Get()->_Accept();
+    ASSERT_NO_FATAL_FAILURE(DrawAllAndGo());
+    StepUntil([&] { return !Playing()->isPlaying; });
+    EXPECT_TRUE(Victory().gameObject().activeSelf());
+    EXPECT_EQ(gm->userData().currentLevelBonusId, 1);
+    EXPECT_EQ(gm->userData().currentLevelId, 0);
+    EXPECT_EQ(gp->levelBonusCheck, 0);
+}
+
+TEST_F(Flow, SlotMachineConsideredEveryFifthStart) {
+    for (const int coins : {100, 10}) {
+        SCOPED_TRACE(coins);
+        FlowWorld f;
+        auto d = std::make_shared<GameData>(*f.data);
+        d->slotMachineSpend = 50;
+        f.gp->data = d;
+        f.NormalLevels(1);
+        f.gm->userData().currentCoin = coins;
+        for (int i = 0; i < 4; ++i) f.gp->PlayCurrent();
+        EXPECT_EQ(f.gp->slotMachine.Get()->openRequests, 0);
+        f.gp->PlayCurrent();
+        EXPECT_EQ(f.gp->slotMachine.Get()->openRequests, coins >= 50 ? 1 : 0);
+        EXPECT_EQ(f.gp->checkOpenSlotMachine, 0);
+    }
+}
+
+TEST_F(Flow, ReplayGoesThroughAnInterstitialFromTheConfiguredLevel) {
+    VOLQ::GameConfig::SetLevelShowInterAd(3);
+    NormalLevels(6);
+    for (const int id : {2, 5}) {
+        SCOPED_TRACE(id);
+        bridge->interRequests.clear();
+        gp->playingLevelId = id;
+        gp->Replay(false);
+        EXPECT_EQ(PlayingName(), "L" + std::to_string(id));
+        const std::string placement = "Replay_" + std::to_string(id);
+        EXPECT_EQ(bridge->interRequests,
+                  id >= 3 ? std::vector<std::string>{placement} : std::vector<std::string>{});
+        ASSERT_FALSE(Events().empty());
+        EXPECT_EQ(Events().back(), R"({"event":")" + placement + R"("})");
+    }
+    bridge->interRequests.clear();
+    gp->Replay(true);
+    EXPECT_TRUE(bridge->interRequests.empty()) << "an ignored interstitial is not asked for";
+}
+
+TEST_F(Flow, SkipCostsAnAdOnlyOnTheCurrentNormalLevel) {
+    NormalLevels(3);
+    gp->levelBonusPrefabs.push_back(Simple("B0"));
+    gp->levelBonusCheck = 3;
+    gp->PlayCurrent();
+    gp->levelBonusUI.Get()->_Accept();
+    ASSERT_EQ(PlayingName(), "B0");
+    gp->SkipCurrenLevel();
+    EXPECT_TRUE(bridge->rewardedRequests.empty());
+    EXPECT_EQ(PlayingName(), "L0") << "back to the normal sequence";
+    EXPECT_EQ(gm->userData().currentLevelBonusId, 0) << "a skipped bonus level stays unfinished";
+
+    gp->SkipCurrenLevel();
+    EXPECT_EQ(bridge->rewardedRequests, std::vector<std::string>{"SkipLevel"});
+    EXPECT_EQ(gm->userData().currentLevelId, 1);
+    EXPECT_EQ(PlayingName(), "L1");
+}
+
+TEST_F(Flow, ExhaustedListShowsItsScreenAndRestartsFromTheBeginning) {
+    NormalLevels(2);
+    gm->userData().currentLevelId = 2;
+    gp->PlayCurrent();
+    EXPECT_EQ(Playing(), nullptr);
+    EXPECT_TRUE(Shown(gp->prepareUpdateUI));
+    EXPECT_FALSE(Shown(gp->gameUI));
+    // Skip, hint and home have no level to act on here: nothing breaks, home still works.
+    gp->Hint(false);
+    gp->GoHome();
+    EXPECT_TRUE(Shown(gp->homeUI));
+    gp->ReplayFromBegin();
+    EXPECT_FALSE(Shown(gp->prepareUpdateUI));
+    EXPECT_EQ(gm->userData().currentLevelId, 0);
+    EXPECT_EQ(PlayingName(), "L0");
+    EXPECT_TRUE(Shown(gp->gameUI));
+}
+
+TEST_F(Flow, GoingHomeTearsTheLevelDown) {
+    NormalLevels(1);
+    gp->levelBonusPrefabs.push_back(Simple("B0"));
+    gp->levelBonusCheck = 3;
+    gp->PlayCurrent();
+    gp->levelBonusUI.Get()->_Accept();
+    ASSERT_NO_FATAL_FAILURE(DrawAllAndGo());
+    engine.Step(kStep);
+    gp->GoHome();
+    engine.Step(kStep);
+    EXPECT_EQ(Playing(), nullptr);
+    EXPECT_FALSE(gm->userData().isPlayingBonusLevel);
+    EXPECT_TRUE(Shown(gp->homeUI));
+    EXPECT_FALSE(Shown(gp->gameUI));
+    EXPECT_FALSE(Shown(gp->coinText));
+    EXPECT_TRUE(dl->paths.empty());
+    for (const auto& w : gp->walkersPool) EXPECT_FALSE(w.Get()->gameObject().activeSelf());
+    EXPECT_EQ(bridge->interRequests, std::vector<std::string>{"OpenHomeUI"});
+    const int judged = gp->judgeRequests;
+    StepUntil([] { return false; }, 300);
+    EXPECT_EQ(gp->judgeRequests, judged);
+}
+
+TEST_F(Flow, PetModeWinAdvancesThePetRecordOnly) {
+    gp->levelPetModPrefabs.push_back(Simple("P0"));
+    NormalLevels(1);
+    gp->SetMod(EMod::pet_mod);
+    EXPECT_FALSE(gp->trySkinSetController.Get()->gameObject().activeSelf())
+        << "the try-skin track belongs to normal mode";
+    gp->PlayCurrent();
+    EXPECT_EQ(PlayingName(), "P0");
+    ASSERT_NO_FATAL_FAILURE(DrawAllAndGo());
+    StepUntil([&] { return !Playing()->isPlaying; });
+    EXPECT_TRUE(Victory().gameObject().activeSelf());
+    EXPECT_EQ(gm->petmodData().currentLevelId, 1);
+    EXPECT_EQ(gm->userData().currentLevelId, 0);
+    EXPECT_EQ(gp->levelBonusCheck, 0);
+    gp->SetMod(EMod::normal_mod);
+    EXPECT_TRUE(gp->trySkinSetController.Get()->gameObject().activeSelf());
+}
+
+TEST_F(Flow, HintFromTheButtonGoesThroughARewardedAd) {
+    NormalLevels(1);
+    gp->PlayCurrent();
+    ASSERT_TRUE(Shown(gp->hintBtn));
+    gp->Hint(true);
+    EXPECT_EQ(bridge->rewardedRequests, std::vector<std::string>{"Hint"});
+    EXPECT_FALSE(Shown(gp->hintBtn));
+
+    gp->PlayCurrent();
+    ASSERT_TRUE(Shown(gp->hintBtn)) << "shown again at every level start";
+    gp->Hint(false);
+    EXPECT_EQ(bridge->rewardedRequests.size(), 1u) << "tutorial hints cost no ad";
+    EXPECT_FALSE(Shown(gp->hintBtn));
+}
+
+}  // namespace
+}  // namespace flow_test

@@ -1,0 +1,83 @@
+// The shipped scenes put together: the loading scene moves on to the game scene, whose home
+// screen's play button starts the current level and whose home button comes back.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/runtime/Application.h"
+#include "engine/ui/Button.h"
+#include "game/gameplay/GamePlay.h"
+#include "game/gameplay/Level.h"
+#include "game/startup/GameSetup.h"
+#include "game/toolkit/Services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Shown(const hw::Handle<hw::GameObject>& h) {
+    return h.Get() != nullptr && h->activeSelf();
+}
+
+void Press(hw::Engine& e, const char* name) {
+    hw::GameObject* go = e.Find(name);
+    ASSERT_NE(go, nullptr) << name;
+    hw::Button* b = go->GetComponent<hw::Button>();
+    ASSERT_NE(b, nullptr) << name;
+    b->Press();
+}
+
+TEST(GameScene, PlayButtonStartsTheCurrentLevelAndHomeComesBack) {
+    char pattern[] = "/tmp/hw-gamescene-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+
+    hw::ApplicationOptions o;
+    o.headless = true;
+    o.fixedDt = true;
+    o.frames = 12;
+    o.dataDir = dir;
+    hw::Application app(o);
+    InstallGame(app);
+    const auto fillLists = GamePlay::onCreated;
+    GamePlay::onCreated = [&](GamePlay& gp) {
+        fillLists(gp);
+        gp.levelPrefabs = LoadLevelTemplates(
+            app.loader(), {(fs::path(HW_TEST_DIR) / "game/flow/levels/one_crowd.json").string()});
+    };
+    bool homeAtStart = false, playing = false, gameUIShown = false, homeAgain = false;
+    bool levelGone = false;
+    app.SetBeforeFrame([&](hw::Application& a, int frame) {
+        GamePlay* gp = GamePlay::instance();
+        if (gp == nullptr) return;
+        if (frame == 4) {
+            homeAtStart = Shown(gp->homeUI) && !Shown(gp->gameUI);
+            Press(a.engine(), "playBtn");
+        }
+        if (frame == 6) {
+            playing = gp->playingLevel.Get() != nullptr && gp->playingLevelId == 0;
+            gameUIShown = Shown(gp->gameUI) && !Shown(gp->homeUI);
+            Press(a.engine(), "homeBtn");
+        }
+        if (frame == 10) {
+            homeAgain = Shown(gp->homeUI) && !Shown(gp->gameUI);
+            levelGone = gp->playingLevel.Get() == nullptr;
+        }
+    });
+    EXPECT_EQ(app.Run(), 0);
+    GamePlay::onCreated = nullptr;
+    Services::Reset();
+    EXPECT_TRUE(homeAtStart);
+    EXPECT_TRUE(playing);
+    EXPECT_TRUE(gameUIShown);
+    EXPECT_TRUE(homeAgain);
+    EXPECT_TRUE(levelGone);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+}  // namespace
