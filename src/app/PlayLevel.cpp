@@ -199,6 +199,7 @@ int RunPlayLevel(const PlayLevelOptions& opt) {
 
     ao.headless = true;
     ao.fixedDt = true;
+    ao.rasterizeEveryFrame = false;  // the verdict needs no pixels; a screenshot still gets them
     // Two frames go to the loading scene and the game scene's creation before the level's
     // first frame; one more lets a screenshot show the judged frame.
     ao.frames = opt.maxFrames + 4;

@@ -35,7 +35,7 @@ void RenderSystem::Run(Engine& engine) {
     for (OverlaySource* o : overlays_) o->SubmitOverlay(overlay_);
 
     Camera* cam = engine.FindObjectOfType<Camera>();
-    if (!drawing) {
+    if (!drawing || (!rasterize_ && screenshotPath_.empty())) {
         world_.Sort();
         overlay_.Sort();
         return;

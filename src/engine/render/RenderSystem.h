@@ -38,6 +38,9 @@ class RenderSystem : public System {
     /// in a window). The result is in LastScreenshotOk().
     void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
     bool LastScreenshotOk() const { return screenshotOk_; }
+    /// Off: the draw lists are still built every frame, but pixels are only filled on a frame
+    /// that takes a screenshot (headless runs that only need the outcome).
+    void SetRasterize(bool on) { rasterize_ = on; }
 
     const DrawList& WorldList() const { return world_; }
     const DrawList& OverlayList() const { return overlay_; }
@@ -53,6 +56,7 @@ class RenderSystem : public System {
     std::vector<OverlaySource*> overlays_;
     std::string screenshotPath_;
     bool screenshotOk_ = false;
+    bool rasterize_ = true;
 };
 
 }  // namespace hw

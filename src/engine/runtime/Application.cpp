@@ -146,6 +146,7 @@ bool Application::Open() {
     animation_ = std::make_unique<AnimationSystem>();
     engine_->AddSystem(FramePhase::Animation, animation_.get());
     renderSystem_ = std::make_unique<RenderSystem>(renderDevice_.get(), text_.get());
+    renderSystem_->SetRasterize(options_.rasterizeEveryFrame || !options_.headless);
     engine_->AddSystem(FramePhase::Render, renderSystem_.get());
     engine_->AddSystem(FramePhase::Render, audio_.get());
     ui_ = std::make_unique<UiRenderer>(*engine_, text_.get());

@@ -71,6 +71,9 @@ struct ApplicationOptions {
     std::string screenshotPath;
     std::string audioOutPath;
     bool debugColliders = false;
+    /// Headless: fill pixels on every frame (false: only on the screenshot frame, for runs
+    /// that only need the outcome).
+    bool rasterizeEveryFrame = true;
     /// Scene 0 when the game registered none (relative to assetsDir).
     std::string fallbackScene = "showcase/showcase.json";
 };

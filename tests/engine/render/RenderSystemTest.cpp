@@ -41,6 +41,29 @@ class RenderSystemTest : public RenderFixture {
     Texture white_;
 };
 
+// With rasterizing off the lists are still built each frame, but pixels are filled only on the
+// frame that takes a screenshot.
+TEST_F(RenderSystemTest, WithoutRasterizingOnlyTheScreenshotFrameIsDrawn) {
+    white_ = Texture::Solid(device_.Native(), 4, 4, Color::White());
+    RenderSystem system(&device_, nullptr);
+    system.SetRasterize(false);
+    engine_.AddSystem(FramePhase::Render, &system);
+    SpriteRenderer* sprite = AddSprite("red", {0, 0, 0}, Color(1, 0, 0, 1), 0);
+
+    engine_.Step(1.0f / 60);
+    EXPECT_EQ(system.WorldList().Size(), 1u);
+    Shoot();
+    EXPECT_NE(WorldPixel({0, 0}), (Rgba{255, 0, 0, 255})) << "nothing was filled";
+
+    sprite->color = Color(0, 0, 1, 1);
+    system.RequestScreenshot(Path("frame.png"));
+    engine_.Step(1.0f / 60);
+    EXPECT_TRUE(system.LastScreenshotOk());
+    Shoot();
+    EXPECT_EQ(WorldPixel({0, 0}), (Rgba{0, 0, 255, 255}));
+    engine_.RemoveSystem(&system);
+}
+
 TEST_F(RenderSystemTest, DrawsActiveRenderersThroughTheMainCamera) {
     white_ = Texture::Solid(device_.Native(), 4, 4, Color::White());
     TextRenderer text(device_.Native());
