@@ -10,39 +10,7 @@
 
 #include "engine/core/Engine.h"
 
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}  // namespace
-
-// Out of line so the compiler does not pair an inlined free() with a visible new expression
-// and warn about a mismatch that is not one.
-[[gnu::noinline]] static void* CountedAlloc(size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] static void CountedFree(void* p) noexcept {
-    std::free(p);
-}
-
-void* operator new(size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new[](size_t size) {
-    return CountedAlloc(size);
-}
-void operator delete(void* p) noexcept {
-    CountedFree(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    CountedFree(p);
-}
-void operator delete[](void* p) noexcept {
-    CountedFree(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    CountedFree(p);
-}
+#include "AllocationCounter.h"
 
 namespace {
 
