@@ -29,7 +29,7 @@ using nlohmann::json;
 
 namespace {
 
-struct RegionSpec {
+struct RegionSource {
     std::string name;
     fs::path svg;
     double scale = 1;
@@ -85,30 +85,30 @@ int main(int argc, char** argv) {
 
     // The atlas settings file is optional; a malformed one is an error rather than silently
     // ignored.
-    json spec = json::object();
-    fs::path specPath = fs::path(src) / "atlas.json";
-    if (fs::exists(specPath)) {
-        std::ifstream in(specPath);
+    json settings = json::object();
+    fs::path settingsPath = fs::path(src) / "atlas.json";
+    if (fs::exists(settingsPath)) {
+        std::ifstream in(settingsPath);
         std::stringstream ss;
         ss << in.rdbuf();
-        spec = json::parse(ss.str(), nullptr, false);
-        if (spec.is_discarded() || !spec.is_object())
-            return Fail(specPath.string() + ": not a JSON object");
+        settings = json::parse(ss.str(), nullptr, false);
+        if (settings.is_discarded() || !settings.is_object())
+            return Fail(settingsPath.string() + ": not a JSON object");
     }
-    double scale = spec.value("scale", 1.0);
-    int padding = spec.value("padding", 2);
-    int maxWidth = spec.value("maxWidth", 2048);
+    double scale = settings.value("scale", 1.0);
+    int padding = settings.value("padding", 2);
+    int maxWidth = settings.value("maxWidth", 2048);
     float defPx = 0.5f, defPy = 0.5f;
-    if (spec.contains("pivot") && !ReadPivot(spec["pivot"], defPx, defPy))
-        return Fail(specPath.string() + ": pivot: expected [px, py]");
-    json overrides = spec.value("regions", json::object());
+    if (settings.contains("pivot") && !ReadPivot(settings["pivot"], defPx, defPy))
+        return Fail(settingsPath.string() + ": pivot: expected [px, py]");
+    json overrides = settings.value("regions", json::object());
 
-    std::vector<RegionSpec> regions;
+    std::vector<RegionSource> regions;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(src, ec); !ec && it != fs::end(it);
          it.increment(ec)) {
         if (!it->is_regular_file() || it->path().extension() != ".svg") continue;
-        RegionSpec r;
+        RegionSource r;
         r.svg = it->path();
         r.name = fs::relative(it->path(), src).replace_extension().generic_string();
         if (!IsPlainName(r.name))
@@ -121,18 +121,20 @@ int main(int argc, char** argv) {
     if (ec) return Fail(src + ": " + ec.message());
     if (regions.empty()) return Fail(src + ": no SVG pictures");
     std::sort(regions.begin(), regions.end(),
-              [](const RegionSpec& a, const RegionSpec& b) { return a.name < b.name; });
+              [](const RegionSource& a, const RegionSource& b) { return a.name < b.name; });
 
     for (auto& [key, value] : overrides.items()) {
         auto found = std::find_if(regions.begin(), regions.end(),
-                                  [&](const RegionSpec& r) { return r.name == key; });
+                                  [&](const RegionSource& r) { return r.name == key; });
         if (found == regions.end())
-            return Fail(specPath.string() + ": regions: '" + key + "': no such SVG");
+            return Fail(settingsPath.string() + ": regions: '" + key + "': no such SVG");
         if (value.contains("pivot") && !ReadPivot(value["pivot"], found->pivotX, found->pivotY))
-            return Fail(specPath.string() + ": regions: '" + key + "': pivot: expected [px, py]");
+            return Fail(settingsPath.string() + ": regions: '" + key +
+                        "': pivot: expected [px, py]");
         if (value.contains("scale")) {
             if (!value["scale"].is_number() || value["scale"].get<double>() <= 0)
-                return Fail(specPath.string() + ": regions: '" + key + "': scale must be above 0");
+                return Fail(settingsPath.string() + ": regions: '" + key +
+                            "': scale must be above 0");
             found->scale = value["scale"].get<double>();
         }
     }
@@ -144,7 +146,7 @@ int main(int argc, char** argv) {
 
     std::vector<atlaspack::RasterJob> rasterJobs;
     std::vector<fs::path> pngs;
-    for (const RegionSpec& r : regions) {
+    for (const RegionSource& r : regions) {
         std::string flat = r.name;
         std::replace(flat.begin(), flat.end(), '/', '~');
         pngs.push_back(partsDir / (flat + ".png"));

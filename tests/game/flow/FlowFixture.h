@@ -73,11 +73,11 @@ struct FlowFixture : GameplayFixture {
     }
 
     /// A level template named `name`: one crowd and one house per entry.
-    hw::Handle<Level> Template(const std::string& name, const std::vector<StationSpec>& stations,
-                               const std::vector<HouseSpec>& houses) {
+    hw::Handle<Level> Template(const std::string& name, const std::vector<StationSetup>& stations,
+                               const std::vector<HouseSetup>& houses) {
         hw::GameObject& root = engine.CreateTemplate(name);
         Level* lt = root.AddComponent<Level>();
-        for (const StationSpec& s : stations) {
+        for (const StationSetup& s : stations) {
             hw::GameObject& go = engine.CreateGameObject("start", &root.transform());
             go.transform().SetLocalPosition({s.pos, 0});
             StartStation* st = go.AddComponent<StartStation>();
@@ -86,7 +86,7 @@ struct FlowFixture : GameplayFixture {
             st->level = lt->handle();
             lt->startStations.push_back(st->handle());
         }
-        for (const HouseSpec& h : houses) {
+        for (const HouseSetup& h : houses) {
             hw::GameObject& go = engine.CreateGameObject("house", &root.transform());
             go.transform().SetLocalPosition({h.pos, 0});
             go.SetLayer(kHouseLayer);

@@ -34,12 +34,12 @@ namespace gameplay_test {
 inline constexpr float kStep = 1.0f / 60.0f;
 inline constexpr int kWallLayer = 8, kWalkerLayer = 9, kHouseLayer = 10, kTrapLayer = 11;
 
-struct StationSpec {
+struct StationSetup {
     EColor color = EColor::blue;
     int count = 1;
     hw::Vec2 pos;
 };
-struct HouseSpec {
+struct HouseSetup {
     EColor color = EColor::blue;
     int require = 1;
     hw::Vec2 pos;
@@ -107,12 +107,12 @@ struct GameplayFixture : ::testing::Test {
     }
 
     /// Builds a level template with these stations and houses and plays a copy of it.
-    Level* PlayLevel(const std::vector<StationSpec>& stations, const std::vector<HouseSpec>& houses,
-                     int authoredWidth = 0) {
+    Level* PlayLevel(const std::vector<StationSetup>& stations,
+                     const std::vector<HouseSetup>& houses, int authoredWidth = 0) {
         hw::GameObject& root = engine.CreateTemplate("level");
         Level* lt = root.AddComponent<Level>();
         lt->totalWidth = authoredWidth;
-        for (const StationSpec& s : stations) {
+        for (const StationSetup& s : stations) {
             hw::GameObject& go = engine.CreateGameObject("start", &root.transform());
             go.transform().SetLocalPosition({s.pos, 0});
             StartStation* st = go.AddComponent<StartStation>();
@@ -121,7 +121,7 @@ struct GameplayFixture : ::testing::Test {
             st->level = lt->handle();
             lt->startStations.push_back(st->handle());
         }
-        for (const HouseSpec& h : houses) {
+        for (const HouseSetup& h : houses) {
             hw::GameObject& go = engine.CreateGameObject("house", &root.transform());
             go.transform().SetLocalPosition({h.pos, 0});
             go.SetLayer(kHouseLayer);

@@ -58,7 +58,7 @@ class AtlasPackTool : public testing::Test {
     fs::path dir;
 };
 
-TEST_F(AtlasPackTool, NamesRegionsByPathAndAppliesTheSpec) {
+TEST_F(AtlasPackTool, NamesRegionsByPathAndAppliesTheSettings) {
     WriteSvg(dir / "src" / "a.svg", 10, 20);
     WriteSvg(dir / "src" / "sub" / "b.svg", 30, 5);
     std::ofstream(dir / "src" / "atlas.json")
@@ -81,11 +81,11 @@ TEST_F(AtlasPackTool, NamesRegionsByPathAndAppliesTheSpec) {
 TEST_F(AtlasPackTool, BadInputFailsWithoutWritingAnAtlas) {
     struct Case {
         const char* what;
-        const char* spec;     // null: no spec file
-        const char* svgText;  // null: a valid picture
+        const char* settings;  // null: no settings file
+        const char* svgText;   // null: a valid picture
     } cases[] = {
         {"override for a missing picture", R"({"regions": {"nope": {"pivot": [0, 0]}}})", nullptr},
-        {"malformed spec", "{not json", nullptr},
+        {"malformed settings", "{not json", nullptr},
         {"bad pivot", R"({"pivot": [1]})", nullptr},
         {"broken svg", nullptr, "<svg this is not"},
     };
@@ -97,7 +97,7 @@ TEST_F(AtlasPackTool, BadInputFailsWithoutWritingAnAtlas) {
             std::ofstream(dir / "src" / "a.svg") << c.svgText;
         else
             WriteSvg(dir / "src" / "a.svg", 8, 8);
-        if (c.spec) std::ofstream(dir / "src" / "atlas.json") << c.spec;
+        if (c.settings) std::ofstream(dir / "src" / "atlas.json") << c.settings;
         EXPECT_NE(Run({}), 0) << c.what;
         EXPECT_FALSE(fs::exists(dir / "out" / "test.json")) << c.what;
     }

@@ -27,19 +27,19 @@ std::string Backing(std::string_view property) {
 
 enum class Kind { Int, Bool, List, Array };
 
-struct MemberSpec {
+struct MemberLayout {
     const char* property;
     Kind kind;
 };
 
-constexpr MemberSpec kUserDataMembers[] = {
+constexpr MemberLayout kUserDataMembers[] = {
     {"currentLevelId", Kind::Int},       {"currentLevelBonusId", Kind::Int},
     {"isPlayingBonusLevel", Kind::Bool}, {"currentCoin", Kind::Int},
     {"unlockedSkinSetIds", Kind::List},  {"boughtSkinSetIds", Kind::List},
     {"currentSkinSetId", Kind::Int},     {"trySkinSetData", Kind::Array},
     {"endGameSkinSetData", Kind::Array},
 };
-constexpr MemberSpec kPetModDataMembers[] = {
+constexpr MemberLayout kPetModDataMembers[] = {
     {"currentLevelId", Kind::Int},
     {"currentSkinId", Kind::Int},
 };
@@ -65,13 +65,13 @@ MemberType TypeOf(Kind kind) {
 }
 
 template <size_t N>
-std::optional<std::vector<MemberType>> TypesByName(const MemberSpec (&specs)[N],
+std::optional<std::vector<MemberType>> TypesByName(const MemberLayout (&members)[N],
                                                    const std::vector<std::string>& names) {
     std::vector<MemberType> types;
     for (const std::string& name : names) {
-        const MemberSpec* found = nullptr;
-        for (const MemberSpec& spec : specs) {
-            if (Backing(spec.property) == name) found = &spec;
+        const MemberLayout* found = nullptr;
+        for (const MemberLayout& member : members) {
+            if (Backing(member.property) == name) found = &member;
         }
         if (!found) return std::nullopt;
         types.push_back(TypeOf(found->kind));
@@ -99,14 +99,14 @@ std::optional<std::vector<MemberType>> KnownMemberTypes(const std::string& class
 
 // ---- encoding -------------------------------------------------------------------------------
 
-std::vector<nrbf::Writer::Member> MemberList(const MemberSpec* specs, size_t count,
+std::vector<nrbf::Writer::Member> MemberList(const MemberLayout* layout, size_t count,
                                              std::vector<std::string>& names) {
     names.clear();
-    for (size_t i = 0; i < count; ++i) names.push_back(Backing(specs[i].property));
+    for (size_t i = 0; i < count; ++i) names.push_back(Backing(layout[i].property));
     std::vector<nrbf::Writer::Member> members;
     for (size_t i = 0; i < count; ++i) {
         nrbf::Writer::Member member{names[i], BinaryType::Primitive};
-        switch (specs[i].kind) {
+        switch (layout[i].kind) {
             case Kind::Int:
                 member.primitive = PrimitiveType::Int32;
                 break;
