@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "engine/audio/AlCheck.h"
@@ -52,13 +53,17 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int frequenc
         new AudioClip(std::move(name), frequency, channels, std::move(interleaved)));
 }
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
-    SF_INFO info{};
+namespace {
+
+// Opens `path` and checks what the header promises; null (logged) when it is not a sound we
+// play.
+SNDFILE* OpenSound(const std::string& path, SF_INFO& info) {
+    info = SF_INFO{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr) {
         spdlog::warn("audio: cannot decode '{}': {}; using a silent clip", path,
                      sf_strerror(nullptr));
-        return Silent(path);
+        return nullptr;
     }
     if ((info.channels != 1 && info.channels != 2) || info.samplerate <= 0) {
         spdlog::warn(
@@ -66,10 +71,18 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
             "silent clip",
             path, info.channels, info.samplerate);
         sf_close(file);
-        return Silent(path);
+        return nullptr;
     }
-    std::vector<float> data;
+    return file;
+}
+
+// Reads every sample of an open file and closes it; false (logged) when decoding failed.
+bool ReadAll(SNDFILE* file, const SF_INFO& info, const std::string& path,
+             std::vector<float>& data) {
     std::vector<float> chunk(size_t(kReadChunkFrames) * size_t(info.channels));
+    // The header's count is only a hint, capped so a damaged one cannot reserve much.
+    constexpr sf_count_t kMaxReserve = sf_count_t(1) << 23;
+    if (info.frames > 0) data.reserve(size_t(std::min(info.frames * info.channels, kMaxReserve)));
     for (;;) {
         sf_count_t got = sf_readf_float(file, chunk.data(), kReadChunkFrames);
         if (got <= 0) break;
@@ -80,13 +93,63 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     sf_close(file);
     if (failed) {
         spdlog::warn("audio: cannot decode '{}': {}; using a silent clip", path, error);
-        return Silent(path);
+        data.clear();
     }
+    return !failed;
+}
+
+// Files above this size are decoded on first use by Open (a few seconds of compressed sound).
+constexpr std::uintmax_t kDeferredDecodeBytes = 256 * 1024;
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+    SF_INFO info;
+    SNDFILE* file = OpenSound(path, info);
+    if (file == nullptr) return Silent(path);
+    std::vector<float> data;
+    if (!ReadAll(file, info, path, data)) return Silent(path);
     return std::shared_ptr<AudioClip>(
         new AudioClip(path, info.samplerate, info.channels, std::move(data)));
 }
 
+std::shared_ptr<AudioClip> AudioClip::Open(const std::string& path) {
+    std::error_code ec;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
+    if (ec || bytes <= kDeferredDecodeBytes) return Load(path);
+    SF_INFO info;
+    SNDFILE* file = OpenSound(path, info);
+    if (file == nullptr) return Silent(path);
+    sf_close(file);
+    if (info.frames <= 0) {
+        spdlog::warn("audio: '{}' holds no samples; using a silent clip", path);
+        return Silent(path);
+    }
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip(path, info.samplerate, info.channels, {}));
+    clip->pendingPath_ = path;
+    return clip;
+}
+
+void AudioClip::Decode() const {
+    if (pendingPath_.empty()) return;
+    const std::string path = std::move(pendingPath_);
+    pendingPath_.clear();
+    SF_INFO info;
+    SNDFILE* file = OpenSound(path, info);
+    std::vector<float> data;
+    // The header was checked when the clip was opened; a file changed since must agree with it.
+    if (file != nullptr && (info.channels != channels_ || info.samplerate != frequency_)) {
+        spdlog::warn("audio: '{}' changed since it was opened; using a silent clip", path);
+        sf_close(file);
+        file = nullptr;
+    }
+    if (file != nullptr) ReadAll(file, info, path, data);
+    data_ = std::move(data);
+    samples_ = channels_ > 0 ? int64_t(data_.size()) / channels_ : 0;
+}
+
 ALuint AudioClip::Buffer() {
+    Decode();
     uint64_t device = AudioDevice::CurrentSerial();
     if (IsSilent() || device == 0) return 0;
     // One attempt per device: a failed upload stays silent instead of logging on every play.

@@ -48,6 +48,11 @@ class DocumentLoader {
     DocumentLoader& operator=(const DocumentLoader&) = delete;
 
     const std::filesystem::path& root() const { return root_; }
+    /// Folders tried, in order, for a document missing from the root (a level kept outside the
+    /// assets folder still places the shipped prefabs).
+    void SetFallbackRoots(std::vector<std::filesystem::path> roots) {
+        fallbackRoots_ = std::move(roots);
+    }
 
     /// The template of a prefab document (loaded on first use), or nullptr when it cannot be
     /// loaded. Problems are reported the first time only.
@@ -113,6 +118,7 @@ class DocumentLoader {
     Engine& engine_;
     const TypeRegistry& registry_;
     std::filesystem::path root_;
+    std::vector<std::filesystem::path> fallbackRoots_;
     AssetStore* assets_;
     std::map<std::string, std::unique_ptr<Template>> templates_;
     LoadReport lastSceneReport_;

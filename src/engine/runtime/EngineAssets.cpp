@@ -132,8 +132,8 @@ void RegisterEngineLoaders(AssetStore& store, SDL_Renderer* renderer,
                 error = "no such file";
                 return nullptr;
             }
-            auto clip = AudioClip::Load(path.string());
-            if (clip->IsSilent()) {
+            auto clip = AudioClip::Open(path.string());
+            if (!clip->IsPending() && clip->IsSilent()) {
                 error = "not a decodable sound";
                 return nullptr;
             }

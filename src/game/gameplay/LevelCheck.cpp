@@ -61,7 +61,16 @@ json ReadJson(const fs::path& p) {
 // Keys are scanned in the document itself, so a level can be judged without knowing the key
 // component's code: a component {"type": "LockKey", "color": ...}, or a placed prefab holding one,
 // with its colour possibly overridden ("Key/color").
-void ScanKeys(const json& node, const fs::path& root, std::vector<int>& colours, int depth) {
+// The first of `roots` that holds `file`, read as JSON.
+json ReadFirst(const std::vector<fs::path>& roots, const std::string& file) {
+    std::error_code ec;
+    for (const fs::path& r : roots)
+        if (fs::exists(r / file, ec)) return ReadJson(r / file);
+    return json();
+}
+
+void ScanKeys(const json& node, const std::vector<fs::path>& root, std::vector<int>& colours,
+              int depth) {
     if (depth > kMaxPrefabDepth) return;
     if (node.is_array()) {
         for (const json& e : node) ScanKeys(e, root, colours, depth);
@@ -70,7 +79,7 @@ void ScanKeys(const json& node, const fs::path& root, std::vector<int>& colours,
     if (!node.is_object()) return;
     if (auto p = node.find("prefab"); p != node.end() && p->is_string()) {
         std::vector<int> inner;
-        ScanKeys(ReadJson(root / p->get<std::string>()), root, inner, depth + 1);
+        ScanKeys(ReadFirst(root, p->get<std::string>()), root, inner, depth + 1);
         if (auto o = node.find("overrides"); o != node.end() && o->is_object())
             for (auto it = o->begin(); it != o->end(); ++it)
                 if (EndsWith(it.key(), "Key/color") || EndsWith(it.key(), "Key/_color")) {
@@ -181,7 +190,9 @@ void CheckLevelObject(hw::GameObject& root, const LevelCheckOptions& options, co
     }
 
     std::vector<int> keys;
-    ScanKeys(doc, options.root, keys, 0);
+    std::vector<fs::path> roots{options.root};
+    roots.insert(roots.end(), options.fallbackRoots.begin(), options.fallbackRoots.end());
+    ScanKeys(doc, roots, keys, 0);
     for (int k : keys)
         if (k >= 0 && k < kColorCount) hasKey[size_t(k)] = true;
 
@@ -227,6 +238,7 @@ LevelCheckResult CheckLevel(const std::string& file, const LevelCheckOptions& op
         report.SetLogging(false);
         {
             hw::DocumentLoader loader(engine, *options.registry, options.root, options.assets);
+            loader.SetFallbackRoots(options.fallbackRoots);
             hw::GameObject* root = loader.InstantiatePrefab(file, nullptr, report);
             for (const std::string& line : report.Lines()) out.errors.push_back(line);
             if (root != nullptr) CheckLevelObject(*root, options, doc, ck);
@@ -278,6 +290,7 @@ bool CheckLevel(const fs::path& path, const fs::path& assetsRoot,
         file = rel.generic_string();
     } else {
         options.root = abs.parent_path();
+        options.fallbackRoots = {base};
         file = abs.filename().string();
     }
     // Assets the level names resolve like the game's: the level's folder, the assets folder,

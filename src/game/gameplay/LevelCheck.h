@@ -33,6 +33,8 @@ struct LevelCheckOptions {
     const hw::TypeRegistry* registry = nullptr;
     /// Folder the level's prefab and asset paths are relative to.
     std::filesystem::path root;
+    /// Tried after `root` for prefab documents (the assets folder for a level kept elsewhere).
+    std::vector<std::filesystem::path> fallbackRoots;
     hw::AssetStore* assets = nullptr;
     /// Wall mask source; null: the Wall layer.
     const GameData* data = nullptr;

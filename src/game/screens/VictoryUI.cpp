@@ -7,10 +7,22 @@
 
 void VictoryUI::Open(bool currentLevel) {
     isCurrentLevel = currentLevel;
-    gameObject().SetActive(true);
+    opened_ = true;
+    CancelInvoke();
+    // Scheduled calls run while the panel's object is still hidden.
+    if (openDelay > 0)
+        Invoke(&VictoryUI::Show, openDelay);
+    else
+        Show();
+}
+
+void VictoryUI::Show() {
+    if (opened_) gameObject().SetActive(true);
 }
 
 void VictoryUI::Close() {
+    opened_ = false;
+    CancelInvoke();
     gameObject().SetActive(false);
 }
 

@@ -1,23 +1,30 @@
 #pragma once
 // VictoryUI: the screen shown after a won level. In this build it is a plain panel: Open shows
-// it and its buttons lead on (next level, replay, home); the coin flight, skin bar and ad pacing
-// come with the full result screen.
+// it (after the open delay, so the player sees the last walkers get home) and its buttons lead
+// on (next level, replay, home); the coin flight, skin bar and ad pacing come with the full
+// result screen.
 
 #include "engine/core/Component.h"
 
 class VictoryUI : public hw::ComponentT<VictoryUI> {
   public:
-    /// Whether the buttons appear after a pause (set by the try-skin track before opening).
-    bool delay = false;
+    /// Seconds between Open and the panel showing (set before each opening).
+    float openDelay = 0;
     /// Whether the level won was the player's current one (set by Open).
     bool isCurrentLevel = false;
 
-    void SetDelay(bool value) { delay = value; }
+    void SetDelay(bool value) { openDelay = value ? 1.0f : 0.0f; }
     void Open(bool currentLevel);
     void Close();
+    /// Between Open and Close, whether or not the panel is showing yet.
+    bool isOpen() const { return opened_; }
 
     // Bound to the panel's buttons.
     void _NextLevel();
     void _Replay();
     void _Home();
+
+  private:
+    void Show();
+    bool opened_ = false;
 };

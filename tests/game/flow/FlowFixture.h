@@ -135,7 +135,7 @@ struct FlowFixture : GameplayFixture {
         gp->PlayCurrent();
         ASSERT_NO_FATAL_FAILURE(DrawAllAndGo());
         StepUntil([&] { return !Playing()->isPlaying; });
-        ASSERT_TRUE(Victory().gameObject().activeSelf());
+        ASSERT_TRUE(Victory().isOpen());
         Victory().Close();
     }
     /// The playing level's crowd of that colour (with or without its line).

@@ -25,12 +25,15 @@ TEST_F(Flow, WinsOnlyWhenEveryLineFinishedAndEveryHouseIsFull) {
     StepUntil([&] { return !blue.path.Get()->transporting; });
     EXPECT_EQ(gp->judgeRequests, 1);
     EXPECT_TRUE(Playing()->isPlaying) << "the green crowd still walks";
-    EXPECT_FALSE(Victory().gameObject().activeSelf());
+    EXPECT_FALSE(Victory().isOpen());
 
     StepUntil([&] { return !Playing()->isPlaying; });
-    EXPECT_TRUE(Victory().gameObject().activeSelf());
+    EXPECT_TRUE(Victory().isOpen());
     EXPECT_TRUE(Victory().isCurrentLevel);
-    EXPECT_TRUE(Victory().delay) << "the try-skin track runs before the victory screen";
+    EXPECT_EQ(Victory().openDelay, 1.0f) << "the try-skin track runs before the victory screen";
+    EXPECT_FALSE(Victory().gameObject().activeSelf()) << "the panel waits its delay";
+    for (int i = 0; i < 61; ++i) engine.Step(kStep);
+    EXPECT_TRUE(Victory().gameObject().activeSelf());
     EXPECT_FALSE(Lose().gameObject().activeSelf());
     EXPECT_FALSE(Shown(gp->gameUI));
     EXPECT_TRUE(Shown(gp->coinText));
@@ -56,7 +59,7 @@ TEST_F(Flow, EarlyLossWhileOthersWalkAndLateLineEndsJudgeNothing) {
     Lose().Close();
     StepUntil([&] { return !green.path.Get()->transporting; });
     EXPECT_EQ(gp->judgeRequests, 1) << "the late line end after the loss is not judged";
-    EXPECT_FALSE(Victory().gameObject().activeSelf());
+    EXPECT_FALSE(Victory().isOpen());
     EXPECT_FALSE(Lose().gameObject().activeSelf());
     EXPECT_EQ(gm->userData().currentLevelId, 0);
 }
@@ -106,7 +109,7 @@ TEST_F(Flow, BonusWinAdvancesTheBonusSequenceOnly) {
     gp->levelBonusUI.Get()->_Accept();
     ASSERT_NO_FATAL_FAILURE(DrawAllAndGo());
     StepUntil([&] { return !Playing()->isPlaying; });
-    EXPECT_TRUE(Victory().gameObject().activeSelf());
+    EXPECT_TRUE(Victory().isOpen());
     EXPECT_EQ(gm->userData().currentLevelBonusId, 1);
     EXPECT_EQ(gm->userData().currentLevelId, 0);
     EXPECT_EQ(gp->levelBonusCheck, 0);
@@ -218,7 +221,7 @@ TEST_F(Flow, PetModeWinAdvancesThePetRecordOnly) {
     EXPECT_EQ(PlayingName(), "P0");
     ASSERT_NO_FATAL_FAILURE(DrawAllAndGo());
     StepUntil([&] { return !Playing()->isPlaying; });
-    EXPECT_TRUE(Victory().gameObject().activeSelf());
+    EXPECT_TRUE(Victory().isOpen());
     EXPECT_EQ(gm->petmodData().currentLevelId, 1);
     EXPECT_EQ(gm->userData().currentLevelId, 0);
     EXPECT_EQ(gp->levelBonusCheck, 0);

@@ -1,6 +1,6 @@
 // The headless level runner end to end: a fixture level played from a pointer script, and the
-// report read back. The fixture levels are copied next to the shipped prefabs, as levels of the
-// game sit in the asset folder.
+// report read back. The fixture levels are copied into a folder of their own: the prefabs they
+// place are found in the asset folder, both by the check and by the game.
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,6 @@ class PlayLevel : public ::testing::Test {
         dir_ = pattern;
         for (const auto& e : fs::directory_iterator(fs::path(HW_TEST_DIR) / "game/flow/levels"))
             fs::copy_file(e.path(), dir_ / e.path().filename());
-        fs::create_directory_symlink(fs::path(HW_ASSETS_DIR) / "prefabs", dir_ / "prefabs");
     }
     void TearDown() override {
         std::error_code ec;
