@@ -1,6 +1,7 @@
 #include "game/screens/RegisterFlowScreenTypes.h"
 
 #include "engine/data/TypeRegistry.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
 #include "game/ads/BridgeController.h"
 #include "game/ads/FirebaseManager.h"
@@ -8,6 +9,7 @@
 #include "game/gameplay/Level.h"
 #include "game/screens/ChooseSkinPetModUI.h"
 #include "game/screens/LevelBonusUI.h"
+#include "game/screens/LevelText.h"
 #include "game/screens/LoseUI.h"
 #include "game/screens/PetModPopup.h"
 #include "game/screens/SkinOfferUI.h"
@@ -60,6 +62,9 @@ void RegisterFlowScreenTypes(hw::TypeRegistry& r) {
     r.Component<VictoryUI>("VictoryUI");
     r.Component<LoseUI>("LoseUI");
     r.Component<LevelBonusUI>("LevelBonusUI");
+    r.Component<LevelText>("LevelText")
+        .Field("showCurrentLevel", &LevelText::showCurrentLevel)
+        .Field("levelText", &LevelText::levelText);
     r.Component<TrySkinSetController>("TrySkinSetController");
     r.Component<SkinOfferUI>("SkinOfferUI");
     r.Component<PetModPopup>("PetModPopup");

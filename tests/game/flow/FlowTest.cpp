@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Text.h"
 #include "game/ads/GameConfig.h"
 #include "game/flow/FlowFixture.h"
+#include "game/screens/LevelText.h"
 
 namespace flow_test {
 namespace {
@@ -242,6 +244,42 @@ TEST_F(Flow, HintFromTheButtonGoesThroughARewardedAd) {
     gp->Hint(false);
     EXPECT_EQ(bridge->rewardedRequests.size(), 1u) << "tutorial hints cost no ad";
     EXPECT_FALSE(Shown(gp->hintBtn));
+}
+
+TEST_F(Flow, LevelCaptionFollowsTheLevelPlayedAndGoesBlankForABonusLevel) {
+    NormalLevels(5);
+    gp->levelBonusPrefabs.push_back(Simple("B0"));
+    hw::GameObject& go = engine.CreateGameObject("caption");
+    go.SetActive(false);
+    auto* text = go.AddComponent<hw::Text>();
+    auto* caption = go.AddComponent<LevelText>();
+    caption->levelText = text->handle();
+    hw::GameObject& nextGo = engine.CreateGameObject("next level");
+    nextGo.SetActive(false);
+    auto* nextText = nextGo.AddComponent<hw::Text>();
+    auto* next = nextGo.AddComponent<LevelText>();
+    next->showCurrentLevel = true;
+    next->levelText = nextText->handle();
+
+    go.SetActive(true);
+    EXPECT_EQ(text->text, "Level 1");
+    ASSERT_NO_FATAL_FAILURE(WinCurrent());
+    gp->play(0);  // an older level replayed
+    EXPECT_EQ(text->text, "Level 1");
+    nextGo.SetActive(true);
+    EXPECT_EQ(nextText->text, "Level 2") << "the player's next level";
+    gp->levelBonusCheck = 3;
+    gp->PlayCurrent();
+    gp->levelBonusUI.Get()->_Accept();
+    EXPECT_EQ(text->text, "") << "bonus levels carry no number";
+
+    go.SetActive(false);  // hidden: no longer follows
+    gp->levelBonusUI.Get()->_Reject();
+    gm->userData().SetIsBonusLevel(false);
+    gp->play(3);
+    EXPECT_EQ(text->text, "");
+    go.SetActive(true);
+    EXPECT_EQ(text->text, "Level 4");
 }
 
 }  // namespace
