@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 constexpr int kCaptionFirstLineOffset = 6;  // below the picture, in pixels
 constexpr int kProblemStripeHeight = 3;     // marks a failed cell even where no font is at hand
 
-Uint32 Map(SDL_Surface* s, SDL_Color c) { return SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a); }
+Uint32 Map(SDL_Surface* s, SDL_Color c) {
+    return SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
+}
 
 // Drops whole UTF-8 characters from the end until the text (with an ellipsis) fits.
 std::string FitText(TTF_Font* font, const std::string& text, int width) {
@@ -35,8 +37,8 @@ std::string FitText(TTF_Font* font, const std::string& text, int width) {
 }
 
 // Returns the height used.
-int DrawLine(SDL_Surface* sheet, TTF_Font* font, const std::string& text, SDL_Color color,
-             int x, int y, int width) {
+int DrawLine(SDL_Surface* sheet, TTF_Font* font, const std::string& text, SDL_Color color, int x,
+             int y, int width) {
     if (!font || text.empty()) return font ? TTF_FontLineSkip(font) : 0;
     std::string fitted = FitText(font, text, width);
     if (fitted.empty()) return TTF_FontLineSkip(font);
@@ -132,9 +134,8 @@ SurfacePtr ScaleToFit(SDL_Surface* source, int width, int height) {
 SurfacePtr ComposeSheet(const std::vector<SheetCell>& cells, const SheetLayout& layout,
                         TTF_Font* font, std::string& error) {
     int count = static_cast<int>(cells.size());
-    SurfacePtr sheet(SDL_CreateRGBSurfaceWithFormat(0, layout.SheetWidth(count),
-                                                    layout.SheetHeight(count), 32,
-                                                    SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr sheet(SDL_CreateRGBSurfaceWithFormat(
+        0, layout.SheetWidth(count), layout.SheetHeight(count), 32, SDL_PIXELFORMAT_RGBA32));
     if (!sheet) {
         error = std::string("cannot make the sheet surface: ") + SDL_GetError();
         return nullptr;

@@ -64,7 +64,6 @@ SurfacePtr ComposeSheet(const std::vector<SheetCell>& cells, const SheetLayout& 
 
 /// Writes `surface` as PNG to `path` through a temporary file beside it, renamed into place,
 /// so a failed write never leaves a truncated picture under the final name.
-bool SavePngAtomically(SDL_Surface* surface, const std::filesystem::path& path,
-                       std::string& error);
+bool SavePngAtomically(SDL_Surface* surface, const std::filesystem::path& path, std::string& error);
 
 }  // namespace contactsheet
