@@ -21,6 +21,12 @@ using nlohmann::json;
 
 constexpr int kCaptionPixelSize = 15;
 
+// What went wrong with a level: a few words for its caption, the whole story for the log.
+struct Problem {
+    std::string caption;
+    std::string message;
+};
+
 struct LevelEntry {
     std::string list;
     std::string entry;  // as written in the level list
@@ -28,7 +34,7 @@ struct LevelEntry {
     std::string stem;
     std::string name;  // the level document's "name", when it could be read
     fs::path winScript;
-    std::vector<std::string> problems;
+    std::vector<Problem> problems;
     SurfacePtr picture;
 };
 
@@ -56,20 +62,29 @@ json ReadJson(const fs::path& path) {
     return j.is_discarded() ? json() : j;
 }
 
-// The last non-empty line the game printed: its one-line reason for refusing a level.
-std::string LastLine(const std::string& text) {
-    std::string last, line;
+// The game's own problem lines, without its log lines ("[time] [homeward] [level] ...").
+std::vector<std::string> ProblemLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
     std::istringstream in(text);
-    while (std::getline(in, line))
-        if (line.find_first_not_of(" \t\r") != std::string::npos) last = line;
-    return last;
+    while (std::getline(in, line)) {
+        size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '[') continue;
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 std::string FailureText(const RunOutcome& o) {
     if (!o.started) return o.error;
-    std::string why = LastLine(o.stdErr);
-    if (o.exited)
-        return "exit status " + std::to_string(o.exitStatus) + (why.empty() ? "" : ": " + why);
+    if (o.exited) {
+        // The first line says what is wrong; the game's summary line comes last.
+        std::vector<std::string> lines = ProblemLines(o.stdErr);
+        std::string text = "exit status " + std::to_string(o.exitStatus);
+        if (!lines.empty()) text += ": " + lines.front();
+        if (lines.size() > 1) text += " (+" + std::to_string(lines.size() - 1) + " more lines)";
+        return text;
+    }
     return o.error.empty() ? "did not finish" : o.error;
 }
 
@@ -119,7 +134,7 @@ bool ReadLevels(const Options& o, const fs::path& root, std::vector<LevelEntry>&
             if (!entries[i].is_string() || entries[i].get<std::string>().empty()) {
                 e.entry = list + "[" + std::to_string(i) + "]";
                 e.stem = e.entry;
-                e.problems.push_back("not a level path");
+                e.problems.push_back({"not a level path", "not a level path"});
                 levels.push_back(std::move(e));
                 continue;
             }
@@ -134,7 +149,7 @@ bool ReadLevels(const Options& o, const fs::path& root, std::vector<LevelEntry>&
             if (fs::is_regular_file(script, ec))
                 e.winScript = fs::absolute(script);
             else
-                e.problems.push_back("no win script " + script.string());
+                e.problems.push_back({"no win script", "no win script " + script.string()});
             levels.push_back(std::move(e));
         }
     }
@@ -149,14 +164,21 @@ void TakeResult(const Options& o, const PlayRun& run, const RunOutcome& outcome,
     fs::path winImage = o.out / level.list / (level.stem + ".png");
     std::error_code ec;
     if (!outcome.Succeeded()) {
-        level.problems.push_back(std::string(what) + " failed: " + FailureText(outcome));
+        Problem problem{std::string(what) + " failed",
+                        std::string(what) + " failed: " + FailureText(outcome)};
+        if (run.kind == RunKind::Start)
+            level.problems.insert(level.problems.begin(), problem);
+        else
+            level.problems.push_back(problem);
         // A picture from an earlier run would pass for this one's.
         if (run.kind == RunKind::Win) fs::remove(winImage, ec);
         return;
     }
     SurfacePtr shot(IMG_Load((run.dir / "shot.png").string().c_str()));
     if (!shot) {
-        level.problems.push_back(std::string(what) + ": no readable screenshot: " + IMG_GetError());
+        level.problems.push_back(
+            {std::string(what) + ": no screenshot",
+             std::string(what) + ": no readable screenshot: " + IMG_GetError()});
         if (run.kind == RunKind::Win) fs::remove(winImage, ec);
         return;
     }
@@ -168,12 +190,14 @@ void TakeResult(const Options& o, const PlayRun& run, const RunOutcome& outcome,
     std::string result = report.is_object() && report.value("result", json()).is_string()
                              ? report["result"].get<std::string>()
                              : "";
-    if (result != "win")
-        level.problems.push_back("win script ends with result '" +
-                                 (result.empty() ? std::string("?") : result) + "'");
+    if (result != "win") {
+        std::string text = "win script ends with result '" + (result.empty() ? "?" : result) + "'";
+        level.problems.push_back({text, text});
+    }
     fs::create_directories(winImage.parent_path(), ec);
     std::string error;
-    if (!SavePngAtomically(shot.get(), winImage, error)) level.problems.push_back(error);
+    if (!SavePngAtomically(shot.get(), winImage, error))
+        level.problems.push_back({"win picture not written", error});
 }
 
 // A private folder for all runs, removed when the tool ends however it ends its work.
@@ -259,9 +283,9 @@ int RunContactSheet(const Options& o, std::ostream& err) {
         for (LevelEntry& level : levels) {
             if (level.list != list) continue;
             std::string problem;
-            for (const std::string& p : level.problems) {
-                err << "contactsheet: " << list << "/" << level.entry << ": " << p << "\n";
-                problem += (problem.empty() ? "" : "; ") + p;
+            for (const Problem& p : level.problems) {
+                err << "contactsheet: " << level.entry << ": " << p.message << "\n";
+                problem += (problem.empty() ? "" : ", ") + p.caption;
                 ok = false;
             }
             cells.push_back({fs::path(level.entry).filename().string(), level.name, problem,

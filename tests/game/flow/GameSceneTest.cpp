@@ -1,5 +1,6 @@
 // The shipped scenes put together: the loading scene moves on to the game scene, whose home
-// screen's play button starts the current level and whose home button comes back.
+// screen's play button starts the current level and whose home button comes back through the
+// screen fade.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,12 @@ void Press(hw::Engine& e, const char* name) {
     b->Press();
 }
 
+// The cover of the app controller's screen fade is showing.
+bool CoverShown(hw::Engine& e) {
+    hw::GameObject* go = e.Find("coverImage");
+    return go != nullptr && go->activeInHierarchy();
+}
+
 TEST(GameScene, PlayButtonStartsTheCurrentLevelAndHomeComesBack) {
     char pattern[] = "/tmp/hw-gamescene-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -39,7 +46,7 @@ TEST(GameScene, PlayButtonStartsTheCurrentLevelAndHomeComesBack) {
     hw::ApplicationOptions o;
     o.headless = true;
     o.fixedDt = true;
-    o.frames = 12;
+    o.frames = 60;
     o.dataDir = dir;
     hw::Application app(o);
     InstallGame(app);
@@ -50,7 +57,7 @@ TEST(GameScene, PlayButtonStartsTheCurrentLevelAndHomeComesBack) {
             app.loader(), {(fs::path(HW_TEST_DIR) / "game/flow/levels/one_crowd.json").string()});
     };
     bool homeAtStart = false, playing = false, gameUIShown = false, homeAgain = false;
-    bool levelGone = false;
+    bool levelGone = false, coveredMidway = false;
     app.SetBeforeFrame([&](hw::Application& a, int frame) {
         GamePlay* gp = GamePlay::instance();
         if (gp == nullptr) return;
@@ -63,7 +70,8 @@ TEST(GameScene, PlayButtonStartsTheCurrentLevelAndHomeComesBack) {
             gameUIShown = Shown(gp->gameUI) && !Shown(gp->homeUI);
             Press(a.engine(), "homeBtn");
         }
-        if (frame == 10) {
+        if (frame == 10) coveredMidway = !Shown(gp->homeUI) && CoverShown(a.engine());
+        if (frame == 50) {
             homeAgain = Shown(gp->homeUI) && !Shown(gp->gameUI);
             levelGone = gp->playingLevel.Get() == nullptr;
         }
@@ -74,6 +82,7 @@ TEST(GameScene, PlayButtonStartsTheCurrentLevelAndHomeComesBack) {
     EXPECT_TRUE(homeAtStart);
     EXPECT_TRUE(playing);
     EXPECT_TRUE(gameUIShown);
+    EXPECT_TRUE(coveredMidway) << "the way home fades through a cover";
     EXPECT_TRUE(homeAgain);
     EXPECT_TRUE(levelGone);
     std::error_code ec;
