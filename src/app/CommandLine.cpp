@@ -171,6 +171,7 @@ int RunCommandLine(int argc, char** argv) {
         po.skin = play.skin;
         po.maxFrames = play.maxFrames;
         po.screenshot = opt.screenshot;
+        po.debugColliders = opt.debugColliders;
         po.dataDir = opt.dataDir;
         po.assetsDir = opt.assetsDir;
         po.screen = opt.screen;

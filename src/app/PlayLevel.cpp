@@ -115,17 +115,11 @@ struct Observation {
         }
     }
 
-    // A head that dies at the end of its line, at a house still locked, was refused by it;
-    // other deaths by the trap sound hit a trap, the silent and collision ones hit a walker.
+    // Deaths by the trap sound hit a trap unless the house refused the walker; the silent and
+    // collision ones hit a walker.
     static std::string Cause(const Walker& w) {
         if (w.lastDeathSfx != 1) return "collision";
-        const LinePath* line = w.path.Get();
-        const TargetStation* house = line != nullptr ? line->targetStation.Get() : nullptr;
-        if (house != nullptr && house->locked() && !line->positions.empty()) {
-            const Vec3 end = line->positions.back();
-            if (Vec2::Distance(w.pos, {end.x, end.y}) < 0.5f) return "locked house";
-        }
-        return "trap";
+        return w.refusedByLockedHouse ? "locked house" : "trap";
     }
 
     json Report() const {
@@ -205,6 +199,7 @@ int RunPlayLevel(const PlayLevelOptions& opt) {
     ao.frames = opt.maxFrames + 4;
     ao.dataDir = dataDir;
     ao.screenshotPath = opt.screenshot;
+    ao.debugColliders = opt.debugColliders;
     if (!opt.screen.empty() && !ParseScreenSize(opt.screen, ao.screenWidth, ao.screenHeight)) {
         std::cerr << "homeward: --screen: expected WxH with both sides 1..16384\n";
         return kExitFailure;

@@ -13,6 +13,7 @@ struct PlayLevelOptions {
     int skin = 0;
     int maxFrames = 3600;
     std::string screenshot;
+    bool debugColliders = false;  ///< collider outlines over the screenshot
     std::string dataDir;    ///< empty: a fresh temporary folder, removed afterwards
     std::string assetsDir;  ///< empty: the built-in asset root
     std::string screen;     ///< "WxH" or empty

@@ -292,6 +292,9 @@ def pet_parts():
                                    f'stroke="{OUTLINE}" stroke-width="2.5"/>\n'
                                    f'<circle cx="15" cy="18" r="10" fill="{FILL[c]}" stroke="{OUTLINE}" '
                                    'stroke-width="2.5"/>\n' + mark(c, 15, 18, 6.5, sw=1.2) + "\n")
+        # A ring of the crowd's colour on the ground: pets of one kind look alike otherwise.
+        parts[f"ring_{c}"] = svg(72, 22, f'<ellipse cx="36" cy="11" rx="33" ry="8.5" fill="{FILL[c]}" '
+                                 f'fill-opacity="0.45" stroke="{FILL[c]}" stroke-width="3"/>\n')
     parts["eyes"] = svg(26, 12, f'<ellipse cx="6" cy="6" rx="3.5" ry="4.5" fill="{OUTLINE}"/>'
                         f'<ellipse cx="20" cy="6" rx="3.5" ry="4.5" fill="{OUTLINE}"/>\n'
                         '<circle cx="7" cy="4.5" r="1.3" fill="#FFFFFF"/><circle cx="21" cy="4.5" r="1.3" fill="#FFFFFF"/>\n')
@@ -541,8 +544,10 @@ def top_skeleton(look, c):
 
 
 def pet_skeleton():
+    # The game lifts a side-view figure's pivot 0.628 above its feet (to turn it about its
+    # middle); the root goes down as much so the feet stay on the walker's spot.
     bones = [
-        {"name": "root"},
+        {"name": "root", "y": -0.628},
         {"name": "body", "parent": "root", "y": 0.3, "length": 0.3},
         {"name": "leg_f", "parent": "body", "x": 0.15, "y": -0.12},
         {"name": "leg_b", "parent": "body", "x": -0.15, "y": -0.12},
@@ -596,6 +601,7 @@ def pet_skeleton():
                                                         "y": 0.04})},
                 "collar": {"collar": att(f"pet/collar_{c}", {"width": 0.24, "height": 0.24, "x": 0.2,
                                                              "y": -0.01, "rotation": 10})},
+                "shadow": {"shadow": att(f"pet/ring_{c}", {"width": 0.72, "height": 0.22})},
             }
     anims = {
         "idle": {"duration": 1.6, "bones": {

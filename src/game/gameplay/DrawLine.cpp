@@ -346,9 +346,16 @@ bool DrawLine::CheckEarlyLose() const {
     for (const auto& h : paths) {
         const LinePath* l = h.Get();
         if (l == nullptr || l->transporting) continue;
-        if (const TargetStation* t = l->targetStation.Get();
-            t != nullptr && t->arrivedwalkerCount < t->walkerRequire)
-            return true;
+        const TargetStation* t = l->targetStation.Get();
+        if (t == nullptr || t->arrivedwalkerCount >= t->walkerRequire) continue;
+        // A house that another line is still walking to is not short yet: two crowds may
+        // share one house, and the first to finish must not lose a level the second completes.
+        bool awaited = false;
+        for (const auto& o : paths)
+            if (const LinePath* other = o.Get();
+                other != nullptr && other->transporting && other->targetStation.Get() == t)
+                awaited = true;
+        if (!awaited) return true;
     }
     return false;
 }

@@ -271,6 +271,7 @@ void LinePath::Arrive(bool petMode) {
     TargetStation* house = targetStation.Get();
     if (house != nullptr && house->locked()) {
         head->Ded(head->oldPos, 1);  // leaves the queue through AWalkerDed
+        head->refusedByLockedHouse = true;
         return;
     }
     ShiftHead();

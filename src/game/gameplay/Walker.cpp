@@ -217,6 +217,7 @@ void Walker::Ded(hw::Vec2 dedPos, int sfxType) {
     if (LinePath* line = path.Get()) line->AWalkerDed(*this);
 
     lastDeathSfx = sfxType;
+    refusedByLockedHouse = false;
     SoundManager* sm = SoundManager::instance();
     if (sm == nullptr) return;
     const GameData& data = GamePlay::Data(gp);

@@ -52,6 +52,8 @@ class Walker : public hw::ComponentT<Walker> {
     /// The sound kind of the last death (1 trap, 2 collision, 0 silent; -1 never died), so
     /// the one-sound rule of a collision can be observed without an audio device.
     int lastDeathSfx = -1;
+    /// Whether the last death was a refusal: the walker reached its house while it was locked.
+    bool refusedByLockedHouse = false;
 
     EColor color() const { return _color; }
 

@@ -8,6 +8,7 @@
 #include "game/gameplay/GamePlay.h"
 #include "game/gameplay/Level.h"
 #include "game/screens/ChooseSkinPetModUI.h"
+#include "game/screens/CoinText.h"
 #include "game/screens/LevelBonusUI.h"
 #include "game/screens/LevelText.h"
 #include "game/screens/LoseUI.h"
@@ -62,6 +63,7 @@ void RegisterFlowScreenTypes(hw::TypeRegistry& r) {
     r.Component<VictoryUI>("VictoryUI");
     r.Component<LoseUI>("LoseUI");
     r.Component<LevelBonusUI>("LevelBonusUI");
+    r.Component<CoinText>("CoinText").Field("text", &CoinText::text);
     r.Component<LevelText>("LevelText")
         .Field("showCurrentLevel", &LevelText::showCurrentLevel)
         .Field("levelText", &LevelText::levelText);

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/GameConfig.h"
 #include "game/flow/FlowFixture.h"
+#include "game/screens/CoinText.h"
 #include "game/screens/LevelText.h"
 
 namespace flow_test {
@@ -64,6 +65,19 @@ TEST_F(Flow, EarlyLossWhileOthersWalkAndLateLineEndsJudgeNothing) {
     EXPECT_FALSE(Victory().isOpen());
     EXPECT_FALSE(Lose().gameObject().activeSelf());
     EXPECT_EQ(gm->userData().currentLevelId, 0);
+}
+
+TEST_F(Flow, HouseSharedByTwoLinesIsNotShortWhileTheSecondStillWalks) {
+    // Two blue crowds, one house for all four: the single walker's line ends first.
+    gp->levelPrefabs.push_back(Template("shared",
+                                        {{EColor::blue, 1, {-2, 0}}, {EColor::blue, 3, {2, 0}}},
+                                        {{EColor::blue, 4, {0, 3}}}));
+    gp->PlayCurrent();
+    ASSERT_NO_FATAL_FAILURE(DrawAllAndGo());
+    StepUntil([&] { return !Playing()->isPlaying; });
+    EXPECT_TRUE(Victory().isOpen());
+    EXPECT_FALSE(Lose().gameObject().activeSelf());
+    EXPECT_EQ(Playing()->targetStations[0].Get()->arrivedwalkerCount, 4);
 }
 
 TEST_F(Flow, BonusLevelOfferedAfterThreeWins) {
@@ -280,6 +294,24 @@ TEST_F(Flow, LevelCaptionFollowsTheLevelPlayedAndGoesBlankForABonusLevel) {
     EXPECT_EQ(text->text, "");
     go.SetActive(true);
     EXPECT_EQ(text->text, "Level 4");
+}
+
+TEST_F(Flow, CoinCounterFollowsTheBalanceWhileShown) {
+    hw::GameObject& go = engine.CreateGameObject("coins counter");
+    go.SetActive(false);
+    auto* text = go.AddComponent<hw::Text>();
+    go.AddComponent<CoinText>()->text = text->handle();
+    UserData& u = gm->userData();
+    u.AddCoin(1000 - u.currentCoin, false);
+    go.SetActive(true);
+    EXPECT_EQ(text->text, "1000") << "no thousands separator";
+    u.AddCoin(25, false);
+    EXPECT_EQ(text->text, "1025");
+    go.SetActive(false);
+    u.AddCoin(5, false);
+    EXPECT_EQ(text->text, "1025") << "a hidden counter does not follow";
+    go.SetActive(true);
+    EXPECT_EQ(text->text, "1030");
 }
 
 }  // namespace
