@@ -61,11 +61,28 @@ if(HW_BUILD_GAME)
     target_compile_definitions(test_app PRIVATE HW_HOMEWARD_EXE="$<TARGET_FILE:homeward>")
     add_dependencies(test_app homeward)
   endif()
+  # Every listed level against its win and lose scripts (tests/levels/<list>/), played in
+  # process; a second entry runs the same program on its small fixture set.
+  hw_test_suite(test_levels       tests/levels         LIBS hw_app)
+  if(TARGET test_levels)
+    add_dependencies(test_levels hw_atlases)  # the levels are drawn with the packed atlases
+    # The cases are the listed levels: list them again when the list changes.
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/levels/LevelProofTest.cpp PROPERTIES
+                                OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/assets/config/levels.json)
+    add_test(NAME test_levels_fixtures COMMAND test_levels)
+    set_tests_properties(test_levels_fixtures PROPERTIES LABELS unit ENVIRONMENT
+      "SDL_VIDEODRIVER=dummy;HW_LEVELS_ROOT=${PROJECT_SOURCE_DIR}/tests/levels/fixtures;HW_LEVEL_SCRIPTS=${PROJECT_SOURCE_DIR}/tests/levels/fixtures/scripts")
+  endif()
   if(TARGET test_game_audio)
     # One audio test runs the real binary and measures its mixed output.
     target_compile_definitions(test_game_audio PRIVATE HW_HOMEWARD_EXE="$<TARGET_FILE:homeward>")
     add_dependencies(test_game_audio homeward)
   endif()
+endif()
+hw_test_suite(test_contactsheet   tests/tools/contactsheet LIBS hw_engine_render)
+if(TARGET test_contactsheet)
+  target_sources(test_contactsheet PRIVATE ${HW_CONTACTSHEET_SOURCES})
+  target_include_directories(test_contactsheet PRIVATE ${PROJECT_SOURCE_DIR}/tools/contactsheet)
 endif()
 hw_test_suite(test_art            tests/tools/art      LIBS hw_engine_anim hw_engine_render)
 if(TARGET test_art)

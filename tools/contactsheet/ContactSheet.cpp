@@ -247,6 +247,9 @@ int RunContactSheet(const Options& o, std::ostream& err) {
     std::error_code ec;
     for (size_t i = 0; i < levels.size(); ++i) {
         if (levels[i].file.empty()) continue;
+        // A picture left from an earlier run would pass for proof this run did not give.
+        if (levels[i].winScript.empty())
+            fs::remove(o.out / levels[i].list / (levels[i].stem + ".png"), ec);
         for (RunKind kind : {RunKind::Start, RunKind::Win}) {
             if (kind == RunKind::Win && levels[i].winScript.empty()) continue;
             fs::path dir = work.path / ("run-" + std::to_string(runs.size()));

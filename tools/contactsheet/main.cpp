@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -27,6 +28,9 @@ int Usage(const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Messages piped into a pager that quits early must not stop the tool before it removes its
+    // work folder.
+    std::signal(SIGPIPE, SIG_IGN);
     contactsheet::Options o;
     unsigned threads = std::thread::hardware_concurrency();
     o.jobs = threads > 0 ? static_cast<int>(threads) : 1;
