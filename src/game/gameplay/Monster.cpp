@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/audio/SoundManager.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/gameplay/Level.h"
@@ -15,6 +17,14 @@ void Monster::Start() {
     lookDir = local.x >= 0 ? 1.0f : -1.0f;
     if (GamePlay* gp = GamePlay::instance()) level = gp->playingLevel;
     if (SoundManager* sm = SoundManager::instance()) sm->PlayRndSfx(appearClips);
+    // The wake-up area's picture covers exactly its circle, whatever radius the level gave it,
+    // so a player can see where the monster would notice a line.
+    if (hw::GameObject* area = trigger.Get())
+        if (auto* circle = area->GetComponent<hw::CircleCollider2D>())
+            if (auto* picture = area->GetComponent<hw::SpriteRenderer>()) {
+                const float d = 2.0f * circle->radius();
+                picture->size = {d, d};
+            }
 }
 
 void Monster::OnTriggerStay2D(hw::Component& otherCollider) {

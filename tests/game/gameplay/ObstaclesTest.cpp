@@ -19,6 +19,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/EngineAssets.h"
 #include "engine/runtime/EngineTypes.h"
 #include "engine/tween/TweenSystem.h"
@@ -272,8 +273,10 @@ TEST_F(Obstacles, MonsterChasesTheHeadOfTheQueueFacingItAndStopsWhenTheQueueEmpt
     auto* circle = area.AddComponent<hw::CircleCollider2D>();
     circle->SetRadius(3.6f);  // 4.5 in the world at this scale: reaches x = 2 near y = 3
     circle->SetIsTrigger(true);
+    auto* picture = area.AddComponent<hw::SpriteRenderer>();
     m->trigger = area.handle();
     engine.Step(kStep);
+    EXPECT_EQ(picture->size, (hw::Vec2{7.2f, 7.2f})) << "the area's picture covers its circle";
     EXPECT_EQ(m->lookDir, -1);
     EXPECT_EQ(m->level.Get(), l);
 
