@@ -14,6 +14,7 @@
 #include "engine/runtime/Application.h"
 #include "game/audio/RegisterAudioTypes.h"
 #include "game/data/GameManager.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/GamePlay.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/RegisterDrawLine.h"
@@ -109,6 +110,7 @@ void InstallGame(hw::Application& app) {
         Services::vibration = a.device().vibration.get();
         GameManager::dataFolder = a.dataFolder().string();
         GameManager::appVersion = hw::AppInfo::FromBuild().version;
+        ApplyGameLayerCollisions();
         return true;
     });
 }

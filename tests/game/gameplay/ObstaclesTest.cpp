@@ -24,6 +24,7 @@
 #include "engine/runtime/EngineTypes.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/gameplay/Coin.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/GameplayFixture.h"
 #include "game/gameplay/Hint.h"
 #include "game/gameplay/HumanBridge.h"
@@ -363,6 +364,42 @@ TEST_F(Obstacles, CoinsAreCountedOnceEachForTheVictoryScreen) {
     EXPECT_TRUE(aside->gameObject().activeSelf());
     // Each take showed an item effect from the pool.
     EXPECT_GE(gp->takeItemPSPool.Get()->pool.size(), 1u);
+}
+
+TEST_F(Obstacles, OnlyWalkersTakeCoinsUnderTheGamesLayerPairs) {
+    ApplyGameLayerCollisions();
+    Level* l = nullptr;
+    LinePath* line = Walk(l, EColor::yellow, 1, 7, false);
+    gp->collectedCoin = 0;
+    // A coin under a wake-up area, one on a wall's end, one under a trap, one on the line.
+    Coin* underArea = Pickup<Coin>({3, 2});
+    hw::GameObject& area = engine.CreateGameObject("wake");
+    area.transform().SetPosition({3, 2, 0});
+    area.AddComponent<hw::Rigidbody2D>();
+    auto* circle = area.AddComponent<hw::CircleCollider2D>();
+    circle->SetRadius(1.5f);
+    circle->SetIsTrigger(true);
+    Coin* onWall = Pickup<Coin>({-3, 2});
+    hw::GameObject& wall = engine.CreateGameObject("wall");
+    wall.SetLayer(kWallLayer);
+    wall.transform().SetPosition({-3, 2, 0});
+    wall.AddComponent<hw::BoxCollider2D>()->SetSize({2, 0.4f});
+    Coin* underTrap = Pickup<Coin>({-3, 5});
+    hw::GameObject& trap = engine.CreateGameObject("trap");
+    trap.SetLayer(kTrapLayer);
+    trap.AddComponent<hw::Rigidbody2D>();
+    trap.transform().SetPosition({-3, 5, 0});
+    trap.AddComponent<hw::BoxCollider2D>()->SetSize({1, 1});
+    Coin* onLine = Pickup<Coin>({0, 3});
+    StepUntil([] { return false; }, 5);
+    EXPECT_EQ(gp->collectedCoin, 0);
+    ASSERT_TRUE(l->CheckAndGo());
+    StepUntil([&] { return !line->transporting; });
+    EXPECT_TRUE(onLine->triggered);
+    EXPECT_FALSE(underArea->triggered);
+    EXPECT_FALSE(onWall->triggered);
+    EXPECT_FALSE(underTrap->triggered);
+    EXPECT_EQ(gp->collectedCoin, 1);
 }
 
 // ---- hints ----------------------------------------------------------------------------------

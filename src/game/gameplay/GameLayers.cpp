@@ -1,0 +1,8 @@
+#include "game/gameplay/GameLayers.h"
+
+#include "engine/physics/Physics2D.h"
+
+void ApplyGameLayerCollisions() {
+    for (int other : {kLayerDefault, kLayerWall, kLayerHouse, kLayerTrap})
+        hw::Physics2D::IgnoreLayerCollision(kLayerDefault, other, true);
+}
