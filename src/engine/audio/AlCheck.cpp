@@ -1,5 +1,12 @@
 #include "engine/audio/AlCheck.h"
 
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include <spdlog/spdlog.h>
 
 namespace hw::al {
@@ -59,6 +66,19 @@ bool CheckDevice(ALCdevice* device, const char* what) {
 
 void ClearError() {
     if (alcGetCurrentContext() != nullptr) alGetError();
+}
+
+void BufferSamples(ALuint buffer, int channels, int frequency, const float* samples, size_t count) {
+    if (alIsExtensionPresent("AL_EXT_FLOAT32")) {
+        ALenum format = channels == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32;
+        alBufferData(buffer, format, samples, ALsizei(count * sizeof(float)), frequency);
+        return;
+    }
+    std::vector<int16_t> pcm(count);
+    for (size_t i = 0; i < count; ++i)
+        pcm[i] = int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+    ALenum format = channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    alBufferData(buffer, format, pcm.data(), ALsizei(pcm.size() * sizeof(int16_t)), frequency);
 }
 
 }  // namespace hw::al

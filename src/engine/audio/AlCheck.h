@@ -7,6 +7,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <cstddef>
+
 namespace hw::al {
 
 /// Reads alGetError; logs "what" with the error text and returns false on error.
@@ -18,5 +20,10 @@ bool CheckDevice(ALCdevice* device, const char* what);
 
 /// Clears a stale error flag before a sequence of calls that will be checked.
 void ClearError();
+
+/// Fills `buffer` with `count` interleaved float samples (mono or stereo). Float buffers keep
+/// the samples exact; without the float extension they become 16-bit, which every
+/// implementation accepts. Errors are left for the caller's Check.
+void BufferSamples(ALuint buffer, int channels, int frequency, const float* samples, size_t count);
 
 }  // namespace hw::al

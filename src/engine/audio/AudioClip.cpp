@@ -98,8 +98,8 @@ bool ReadAll(SNDFILE* file, const SF_INFO& info, const std::string& path,
     return !failed;
 }
 
-// Files above this size are decoded on first use by Open (a few seconds of compressed sound).
-constexpr std::uintmax_t kDeferredDecodeBytes = 256 * 1024;
+// Files above this size are streamed by Open (a few seconds of compressed sound).
+constexpr std::uintmax_t kStreamedBytes = 256 * 1024;
 
 }  // namespace
 
@@ -116,7 +116,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
 std::shared_ptr<AudioClip> AudioClip::Open(const std::string& path) {
     std::error_code ec;
     const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
-    if (ec || bytes <= kDeferredDecodeBytes) return Load(path);
+    if (ec || bytes <= kStreamedBytes) return Load(path);
     SF_INFO info;
     SNDFILE* file = OpenSound(path, info);
     if (file == nullptr) return Silent(path);
@@ -126,30 +126,27 @@ std::shared_ptr<AudioClip> AudioClip::Open(const std::string& path) {
         return Silent(path);
     }
     auto clip = std::shared_ptr<AudioClip>(new AudioClip(path, info.samplerate, info.channels, {}));
-    clip->pendingPath_ = path;
+    clip->streamPath_ = path;
+    clip->samples_ = info.frames;
+    clip->decoded_ = false;
     return clip;
 }
 
-void AudioClip::Decode() const {
-    if (pendingPath_.empty()) return;
-    const std::string path = std::move(pendingPath_);
-    pendingPath_.clear();
+void AudioClip::DecodeAll() const {
+    if (decoded_) return;
+    decoded_ = true;
     SF_INFO info;
-    SNDFILE* file = OpenSound(path, info);
-    std::vector<float> data;
-    // The header was checked when the clip was opened; a file changed since must agree with it.
+    SNDFILE* file = OpenSound(streamPath_, info);
     if (file != nullptr && (info.channels != channels_ || info.samplerate != frequency_)) {
-        spdlog::warn("audio: '{}' changed since it was opened; using a silent clip", path);
+        spdlog::warn("audio: '{}' changed since it was opened; no samples", streamPath_);
         sf_close(file);
         file = nullptr;
     }
-    if (file != nullptr) ReadAll(file, info, path, data);
-    data_ = std::move(data);
-    samples_ = channels_ > 0 ? int64_t(data_.size()) / channels_ : 0;
+    if (file != nullptr) ReadAll(file, info, streamPath_, data_);
 }
 
 ALuint AudioClip::Buffer() {
-    Decode();
+    if (IsStreamed()) return 0;  // played through an AudioStream
     uint64_t device = AudioDevice::CurrentSerial();
     if (IsSilent() || device == 0) return 0;
     // One attempt per device: a failed upload stays silent instead of logging on every play.
@@ -166,20 +163,7 @@ ALuint AudioClip::Buffer() {
     alGenBuffers(1, &buffer);
     if (!al::Check("alGenBuffers")) return 0;
 
-    // Float buffers keep the samples exact; without the extension they become
-    // 16-bit, which every implementation accepts.
-    if (alIsExtensionPresent("AL_EXT_FLOAT32")) {
-        ALenum format = channels_ == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32;
-        alBufferData(buffer, format, data_.data(), ALsizei(data_.size() * sizeof(float)),
-                     frequency_);
-    } else {
-        std::vector<int16_t> pcm(data_.size());
-        std::transform(data_.begin(), data_.end(), pcm.begin(), [](float v) {
-            return int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
-        });
-        ALenum format = channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-        alBufferData(buffer, format, pcm.data(), ALsizei(pcm.size() * sizeof(int16_t)), frequency_);
-    }
+    al::BufferSamples(buffer, channels_, frequency_, data_.data(), data_.size());
     if (!al::Check("alBufferData")) {
         spdlog::warn("audio: clip '{}' could not be uploaded; silent", name_);
         alDeleteBuffers(1, &buffer);

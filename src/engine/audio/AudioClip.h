@@ -6,6 +6,7 @@
 // The samples stay in memory after the upload: the buffer is created lazily in
 // the device that is open when the clip is first played, and re-created if
 // that device is closed and another one opened (tests open one per case).
+// Long files opened with Open are streamed instead (see there).
 
 #include <AL/al.h>
 
@@ -23,11 +24,12 @@ class AudioClip {
     /// one line naming the file and yields a silent clip; this never fails.
     static std::shared_ptr<AudioClip> Load(const std::string& path);
 
-    /// The same, but a long file (music) is only opened and its header checked here; its
-    /// samples are decoded the first time they are needed (played, measured). A game scene
-    /// names every music track while playing at most one, and decoding all of them up front
-    /// would cost more than the rest of loading. A file whose samples later turn out
-    /// undecodable becomes silent then, logged once.
+    /// The same for a short file; a long one (music) is only opened and its header checked,
+    /// and voices stream it from the file in chunks as it plays (AudioStream). A game scene
+    /// names every music track while playing one at a time, and decoding a whole track before
+    /// its first sample would stall the frame it starts on. Length and sample count of a
+    /// streamed clip come from the file's header; Data() decodes it whole on first call (for
+    /// tools and tests), a file that turned undecodable since giving no samples, logged once.
     static std::shared_ptr<AudioClip> Open(const std::string& path);
 
     /// A clip from interleaved samples in -1..1 (sounds synthesized by the game).
@@ -47,46 +49,38 @@ class AudioClip {
     // Property-style names, as the game reads them.
     const std::string& name() const { return name_; }
     /// Duration in seconds at the clip's own frequency (0 for a silent clip).
-    float length() const {
-        Decode();
-        return frequency_ > 0 ? float(samples_) / float(frequency_) : 0.0f;
-    }
+    float length() const { return frequency_ > 0 ? float(samples_) / float(frequency_) : 0.0f; }
     int frequency() const { return frequency_; }
     int channels() const { return channels_; }
     /// Sample frames per channel.
-    int64_t samples() const {
-        Decode();
-        return samples_;
-    }
+    int64_t samples() const { return samples_; }
 
-    bool IsSilent() const {
-        Decode();
-        return samples_ == 0;
-    }
+    bool IsSilent() const { return samples_ == 0; }
     const std::vector<float>& Data() const {
-        Decode();
+        DecodeAll();
         return data_;
     }
-    /// True while the samples of an opened clip are not decoded yet.
-    bool IsPending() const { return !pendingPath_.empty(); }
+    /// Whether voices play this clip from its file in chunks instead of from one buffer.
+    bool IsStreamed() const { return !streamPath_.empty(); }
+    const std::string& streamPath() const { return streamPath_; }
 
     /// The OpenAL buffer in the current device, uploaded on first use; 0 for a
-    /// silent clip, without a device, or when the upload failed (logged).
+    /// silent or streamed clip, without a device, or when the upload failed (logged).
     ALuint Buffer();
 
   private:
     AudioClip(std::string name, int frequency, int channels, std::vector<float> data);
-    /// Decodes an opened clip's samples (once); does nothing for others.
-    void Decode() const;
+    /// Decodes a streamed clip's samples whole (once); does nothing for others.
+    void DecodeAll() const;
 
     std::string name_;
-    // Decoding on first use fills these in a const accessor; the clip's observable state is
-    // the same before and after.
-    mutable std::string pendingPath_;
-    mutable int frequency_ = 0;
-    mutable int channels_ = 1;
-    mutable int64_t samples_ = 0;
+    std::string streamPath_;
+    int frequency_ = 0;
+    int channels_ = 1;
+    int64_t samples_ = 0;
+    // A streamed clip's samples, decoded by the first Data() call.
     mutable std::vector<float> data_;
+    mutable bool decoded_ = true;
     ALuint buffer_ = 0;
     uint64_t bufferDevice_ = 0;  // AudioDevice serial the buffer belongs to
 };

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioVoice.h"
 
+#include <AL/alc.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,6 +9,15 @@
 #include "engine/audio/AudioDevice.h"
 
 namespace hw {
+
+namespace {
+
+// A streamed voice keeps this many chunks queued: about 0.7 s at 48 kHz ahead of the mixer,
+// far more than one frame consumes.
+constexpr int kStreamChunks = 4;
+constexpr int64_t kStreamChunkFrames = 8192;
+
+}  // namespace
 
 AudioVoice::AudioVoice(AudioDevice* device) : device_(device) {
     if (device_ != nullptr) device_->Register(this);
@@ -58,6 +69,11 @@ void AudioVoice::SetPitch(float pitch) {
 void AudioVoice::SetLoop(bool loop) {
     loop_ = loop;
     if (alSource_ == 0) return;
+    if (stream_) {
+        // The stream starts the file over itself; a file already read to its end is resumed.
+        if (loop_ && streamEnded_) streamEnded_ = false;
+        return;
+    }
     al::ClearError();
     alSourcei(alSource_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
     al::Check("alSourcei(AL_LOOPING)");
@@ -102,6 +118,7 @@ float AudioVoice::time() const {
     bool started = state_ == State::Playing || (state_ == State::Paused && pausedDelay_ < 0);
     if (!started) return startTime_;
     if (alSource_ == 0) return silentTime_;
+    if (stream_) return float(StreamPosition()) / float(clip_->frequency());
     ALint frame = 0;
     al::ClearError();
     alGetSourcei(alSource_, AL_SAMPLE_OFFSET, &frame);
@@ -116,6 +133,19 @@ void AudioVoice::SetTime(float seconds) {
         startTime_ = t;
     } else if (alSource_ == 0) {
         silentTime_ = t;
+    } else if (stream_) {
+        // Requeue from the new place; a paused voice stays paused until UnPause plays the queue.
+        const bool playing = state_ == State::Playing;
+        ALuint source = alSource_;
+        al::ClearError();
+        alSourceStop(source);
+        alSourcei(source, AL_BUFFER, 0);
+        al::Check("alSourceStop (seek)");
+        queued_.clear();
+        if (StartStream(std::llround(double(t) * clip_->frequency())) && playing) {
+            alSourcePlay(source);
+            al::Check("alSourcePlay (seek)");
+        }
     } else {
         al::ClearError();
         alSourcei(alSource_, AL_SAMPLE_OFFSET, ALint(std::lround(double(t) * clip_->frequency())));
@@ -198,20 +228,26 @@ void AudioVoice::Begin(float fromSeconds) {
     if (alSource_ == 0 && device_->Mode() != AudioDeviceMode::Null)
         alSource_ = device_->pool_.Acquire();
     if (alSource_ == 0) return;
-    ALuint buffer = clip_->Buffer();
-    bool ok = buffer != 0;
-    if (ok) {
-        al::ClearError();
-        alSourcei(alSource_, AL_BUFFER, ALint(buffer));
-        ok = al::Check("alSourcei(AL_BUFFER)");
-    }
-    if (ok) {
-        ApplyAll();
-        al::ClearError();
-        // The offset set on a stopped source is where alSourcePlay starts it.
-        alSourcei(alSource_, AL_SAMPLE_OFFSET,
-                  ALint(std::lround(double(from) * clip_->frequency())));
-        ok = al::Check("alSourcei(AL_SAMPLE_OFFSET)");
+    bool ok = true;
+    if (clip_->IsStreamed()) {
+        ok = StartStream(std::llround(double(from) * clip_->frequency()));
+        if (ok) ApplyAll();
+    } else {
+        ALuint buffer = clip_->Buffer();
+        ok = buffer != 0;
+        if (ok) {
+            al::ClearError();
+            alSourcei(alSource_, AL_BUFFER, ALint(buffer));
+            ok = al::Check("alSourcei(AL_BUFFER)");
+        }
+        if (ok) {
+            ApplyAll();
+            al::ClearError();
+            // The offset set on a stopped source is where alSourcePlay starts it.
+            alSourcei(alSource_, AL_SAMPLE_OFFSET,
+                      ALint(std::lround(double(from) * clip_->frequency())));
+            ok = al::Check("alSourcei(AL_SAMPLE_OFFSET)");
+        }
     }
     if (ok) {
         alSourcePlay(alSource_);
@@ -221,12 +257,105 @@ void AudioVoice::Begin(float fromSeconds) {
         // Keep the voice's timing; it just makes no sound.
         device_->pool_.Release(alSource_);
         alSource_ = 0;
+        EndStream();
     }
+}
+
+bool AudioVoice::StartStream(int64_t frame) {
+    streamEnded_ = false;
+    queued_.clear();
+    if (!stream_)
+        stream_ = AudioStream::Open(clip_->streamPath(), clip_->channels(), clip_->frequency());
+    if (!stream_ || !stream_->Seek(std::clamp<int64_t>(frame, 0, clip_->samples() - 1))) {
+        stream_.reset();
+        return false;
+    }
+    if (streamBuffers_.empty()) {
+        streamBuffers_.resize(kStreamChunks);
+        al::ClearError();
+        alGenBuffers(kStreamChunks, streamBuffers_.data());
+        if (!al::Check("alGenBuffers (stream)")) {
+            streamBuffers_.clear();
+            stream_.reset();
+            return false;
+        }
+    }
+    for (ALuint b : streamBuffers_)
+        if (!QueueChunk(b)) break;
+    return !queued_.empty();
+}
+
+bool AudioVoice::QueueChunk(ALuint buffer) {
+    if (streamEnded_) return false;
+    const int channels = clip_->channels();
+    chunkScratch_.resize(size_t(kStreamChunkFrames) * size_t(channels));
+    const int64_t start = stream_->position();
+    const int64_t n = stream_->Read(chunkScratch_.data(), kStreamChunkFrames, loop_);
+    if (n <= 0) {
+        streamEnded_ = true;
+        return false;
+    }
+    al::ClearError();
+    al::BufferSamples(buffer, channels, clip_->frequency(), chunkScratch_.data(),
+                      size_t(n * channels));
+    alSourceQueueBuffers(alSource_, 1, &buffer);
+    if (!al::Check("stream chunk")) return false;
+    queued_.push_back({buffer, start, n});
+    return true;
+}
+
+void AudioVoice::PumpStream() {
+    al::ClearError();
+    ALint processed = 0;
+    alGetSourcei(alSource_, AL_BUFFERS_PROCESSED, &processed);
+    for (; processed > 0 && !queued_.empty(); --processed) {
+        ALuint b = 0;
+        alSourceUnqueueBuffers(alSource_, 1, &b);
+        queued_.pop_front();
+        QueueChunk(b);
+    }
+    ALint state = AL_PLAYING;
+    alGetSourcei(alSource_, AL_SOURCE_STATE, &state);
+    al::Check("stream pump");
+    if (state != AL_STOPPED) return;
+    if (queued_.empty()) {
+        EndPlayback();  // played to the end of the file
+    } else {
+        alSourcePlay(alSource_);  // ran dry before the refill: go on from the new chunks
+        al::Check("alSourcePlay (stream)");
+    }
+}
+
+int64_t AudioVoice::StreamPosition() const {
+    ALint offset = 0;
+    al::ClearError();
+    alGetSourcei(alSource_, AL_SAMPLE_OFFSET, &offset);
+    if (!al::Check("alGetSourcei(AL_SAMPLE_OFFSET)") || queued_.empty()) return 0;
+    // The offset counts from the first chunk still queued.
+    int64_t left = offset;
+    for (const Chunk& c : queued_) {
+        if (left < c.frames) return (c.start + left) % std::max<int64_t>(1, clip_->samples());
+        left -= c.frames;
+    }
+    return 0;
+}
+
+void AudioVoice::EndStream() {
+    stream_.reset();
+    queued_.clear();
+    streamEnded_ = false;
+    if (!streamBuffers_.empty() && alcGetCurrentContext() != nullptr) {
+        al::ClearError();
+        alDeleteBuffers(ALsizei(streamBuffers_.size()), streamBuffers_.data());
+        al::Check("alDeleteBuffers (stream)");
+    }
+    streamBuffers_.clear();
 }
 
 void AudioVoice::EndPlayback() {
     if (alSource_ != 0 && device_ != nullptr) device_->pool_.Release(alSource_);
     alSource_ = 0;
+    EndStream();  // after the release, which unqueued the chunk buffers
     state_ = State::Stopped;
     startTime_ = 0;
     pausedDelay_ = -1;
@@ -235,6 +364,10 @@ void AudioVoice::EndPlayback() {
 
 void AudioVoice::AfterRender(int64_t clock) {
     if (state_ != State::Playing) return;
+    if (alSource_ != 0 && stream_) {
+        PumpStream();
+        return;
+    }
     if (alSource_ != 0) {
         ALint state = AL_PLAYING;
         al::ClearError();
@@ -283,7 +416,7 @@ void AudioVoice::ApplySpatial() {
 void AudioVoice::ApplyAll() {
     al::ClearError();
     alSourcef(alSource_, AL_PITCH, pitch_);
-    alSourcei(alSource_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
+    alSourcei(alSource_, AL_LOOPING, loop_ && !stream_ ? AL_TRUE : AL_FALSE);
     al::Check("alSource pitch/looping");
     ApplyGain();
     ApplySpatial();

@@ -16,15 +16,22 @@
 // maxDistance (no attenuation when maxDistance <= 0); only mono clips are
 // panned, stereo clips keep their channels.
 //
+// A streamed clip (AudioClip::IsStreamed) plays from a few chunk buffers queued on the
+// source, decoded from its file as they are needed; AfterRender refills the ones played, and
+// looping starts the file over inside the stream (the source itself never loops).
+//
 // Main thread only. A voice without a device (none given, or its device
 // closed first) keeps its settings but never plays.
 
 #include <AL/al.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/core/Math.h"
 
 namespace hw {
@@ -97,6 +104,13 @@ class AudioVoice {
 
     bool CanPlay() const;
     void Begin(float fromSeconds);
+    // Streaming: open the file at `frame` and queue the first chunks; refill played chunks;
+    // the clip position the source is at.
+    bool StartStream(int64_t frame);
+    bool QueueChunk(ALuint buffer);
+    void PumpStream();
+    void EndStream();
+    int64_t StreamPosition() const;
     void EndPlayback();
     void ApplyGain();
     void ApplySpatial();
@@ -122,6 +136,18 @@ class AudioVoice {
     // Silent playback (no OpenAL source): position and the clock it was taken at.
     float silentTime_ = 0;
     int64_t silentClock_ = 0;
+
+    // Streaming state, while a streamed clip plays on an OpenAL source.
+    struct Chunk {
+        ALuint buffer;
+        int64_t start;   // clip frame of its first sample
+        int64_t frames;  // sample frames in it
+    };
+    std::unique_ptr<AudioStream> stream_;
+    std::vector<ALuint> streamBuffers_;
+    std::deque<Chunk> queued_;  // in play order
+    std::vector<float> chunkScratch_;
+    bool streamEnded_ = false;  // the file ran out and the voice does not loop
 };
 
 }  // namespace hw

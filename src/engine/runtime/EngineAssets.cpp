@@ -133,7 +133,7 @@ void RegisterEngineLoaders(AssetStore& store, SDL_Renderer* renderer,
                 return nullptr;
             }
             auto clip = AudioClip::Open(path.string());
-            if (!clip->IsPending() && clip->IsSilent()) {
+            if (clip->IsSilent()) {
                 error = "not a decodable sound";
                 return nullptr;
             }

@@ -100,27 +100,28 @@ TEST_F(AudioClipTest, UndecodableFilesGiveASilentClipAndOneLogLine) {
     }
 }
 
-TEST_F(AudioClipTest, LongFilesDecodeOnFirstUseToTheSameSamples) {
+TEST_F(AudioClipTest, LongFilesAreStreamedWithTheHeadersLengthAndTheSameSamples) {
     // Two seconds of 48 kHz stereo float WAV is well above the size decoded up front.
     fs::path path = Write("long.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, 96000);
     auto eager = AudioClip::Load(path.string());
-    auto lazy = AudioClip::Open(path.string());
-    EXPECT_TRUE(lazy->IsPending());
-    EXPECT_EQ(lazy->frequency(), 48000);
-    EXPECT_EQ(lazy->channels(), 2);
-    EXPECT_EQ(lazy->samples(), 96000);
-    EXPECT_FALSE(lazy->IsPending());
-    EXPECT_EQ(lazy->Data(), eager->Data());
+    auto streamed = AudioClip::Open(path.string());
+    EXPECT_FALSE(eager->IsStreamed());
+    ASSERT_TRUE(streamed->IsStreamed());
+    EXPECT_EQ(streamed->frequency(), 48000);
+    EXPECT_EQ(streamed->channels(), 2);
+    EXPECT_EQ(streamed->samples(), 96000);
+    EXPECT_FLOAT_EQ(streamed->length(), 2.0f);
+    EXPECT_FALSE(streamed->IsSilent());
+    EXPECT_EQ(streamed->Data(), eager->Data());
 
-    // A short file is decoded at once; a file that breaks after it was opened turns silent.
+    // A short file is decoded at once; a file that breaks after it was opened gives no samples.
     fs::path shortOne = Write("short.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 800);
-    EXPECT_FALSE(AudioClip::Open(shortOne.string())->IsPending());
+    EXPECT_FALSE(AudioClip::Open(shortOne.string())->IsStreamed());
     auto broken = AudioClip::Open(path.string());
-    ASSERT_TRUE(broken->IsPending());
+    ASSERT_TRUE(broken->IsStreamed());
     std::ofstream(path, std::ios::trunc) << "no longer audio";
     LogCapture log;
-    EXPECT_TRUE(broken->IsSilent());
-    EXPECT_EQ(broken->length(), 0.0f);
+    EXPECT_TRUE(broken->Data().empty());
     EXPECT_EQ(log.Lines().size(), 1u);
 }
 

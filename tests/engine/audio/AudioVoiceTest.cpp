@@ -2,6 +2,10 @@
 // samples OpenAL actually mixed, frame by frame on the fixed clock.
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "AudioTestSupport.h"
 
@@ -286,6 +290,71 @@ TEST_F(AudioVoiceTest, ClipIsUploadedAgainInANewDeviceAndSourcesSurviveTheirDevi
     again.SetClip(clip);
     again.Play();
     EXPECT_GT(Rms(Render(3), 0, kFrameSamples), 0.1);
+}
+
+// A file long enough to be streamed: 3 s of 48 kHz stereo float, a sine on the left and a
+// slower one on the right, so any misplaced chunk shows.
+std::string WriteLongFile(const std::string& dir) {
+    const std::string path = dir + "/long.wav";
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    EXPECT_NE(f, nullptr);
+    if (f == nullptr) return path;
+    std::vector<float> s;
+    for (int i = 0; i < 3 * kRate; ++i) {
+        s.push_back(0.4f * std::sin(2.0f * kPi * 440.0f * float(i) / kRate));
+        s.push_back(0.3f * std::sin(2.0f * kPi * 110.0f * float(i) / kRate));
+    }
+    sf_writef_float(f, s.data(), 3 * kRate);
+    sf_close(f);
+    return path;
+}
+
+TEST_F(AudioVoiceTest, StreamedClipSoundsExactlyLikeTheLoadedOneThroughLoopsAndSeeks) {
+    char pattern[] = "/tmp/hw_stream_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string path = WriteLongFile(pattern);
+    auto loaded = AudioClip::Load(path);
+    auto streamed = AudioClip::Open(path);
+    ASSERT_TRUE(streamed->IsStreamed());
+
+    // Looping over the end (3 s) and a seek while playing, the same calls on both clips.
+    auto run = [&](const std::shared_ptr<AudioClip>& clip, std::vector<float>& times) {
+        Open({});
+        AudioVoice v(device.get());
+        v.SetClip(clip);
+        v.SetLoop(true);
+        v.Play();
+        std::vector<float> out = Render(200);  // 3.33 s: wraps once
+        times.push_back(v.time());
+        v.SetTime(2.9f);
+        std::vector<float> more = Render(30);  // over the end again from the seek
+        out.insert(out.end(), more.begin(), more.end());
+        times.push_back(v.time());
+        v.SetLoop(false);
+        Render(200);
+        times.push_back(v.isPlaying() ? 1.0f : 0.0f);
+        return out;
+    };
+    std::vector<float> loadedTimes, streamedTimes;
+    const std::vector<float> a = run(loaded, loadedTimes);
+    const std::vector<float> b = run(streamed, streamedTimes);
+    ASSERT_EQ(a.size(), b.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::fabs(a[i] - b[i]) > 1e-6f) ++differing;
+    EXPECT_EQ(differing, 0u) << "of " << a.size() << " samples";
+    EXPECT_GT(Rms(b, 0), 0.2);
+    ASSERT_EQ(streamedTimes.size(), 3u);
+    EXPECT_NEAR(streamedTimes[0], loadedTimes[0], 1e-4);
+    EXPECT_NEAR(streamedTimes[0], 200.0f / 60.0f - 3.0f, 1e-3);
+    EXPECT_NEAR(streamedTimes[1], loadedTimes[1], 1e-4);
+    EXPECT_EQ(streamedTimes[2], 0.0f) << "without looping it ends at the file's end";
+    EXPECT_EQ(loadedTimes[2], 0.0f);
+    std::filesystem::remove_all(pattern);
 }
 
 }  // namespace
