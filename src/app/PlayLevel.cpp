@@ -8,10 +8,10 @@
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/InputScript.h"
 #include "engine/core/GameObject.h"
+#include "engine/data/JsonFile.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Input.h"
@@ -34,15 +34,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr float kStep = 1.0f / 60.0f;
-
-bool ReadText(const std::string& path, std::string& out) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::stringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
 
 // "WxH" with both sides 1..16384.
 bool ParseScreenSize(const std::string& text, int& w, int& h) {
@@ -169,7 +160,7 @@ int RunPlayLevel(const PlayLevelOptions& opt) {
     }
 
     std::string scriptText, error;
-    if (!ReadText(opt.input, scriptText)) {
+    if (!ReadTextFile(opt.input, scriptText)) {
         std::cerr << "homeward: " << opt.input << ": cannot read the script\n";
         return kExitFailure;
     }

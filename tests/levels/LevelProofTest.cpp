@@ -13,14 +13,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/PlayLevel.h"
+#include "engine/data/JsonFile.h"
 #include "game/gameplay/LevelCheck.h"
 
 namespace {
@@ -44,22 +43,6 @@ fs::path LevelListFile() {
     return LevelsRoot() / "config" / "levels.json";
 }
 
-bool ReadText(const fs::path& path, std::string& out) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::stringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
-
-json ReadJson(const fs::path& path) {
-    std::string text;
-    if (!ReadText(path, text)) return json();
-    json j = json::parse(text, nullptr, false);
-    return j.is_discarded() ? json() : j;
-}
-
 struct ListedLevel {
     std::string list;
     std::string entry;  // as written in the level list, relative to the levels root
@@ -81,7 +64,7 @@ void PrintTo(const ListedLevel& level, std::ostream* os) {
 const std::vector<ListedLevel>& ListedLevels() {
     static const std::vector<ListedLevel> levels = [] {
         std::vector<ListedLevel> out;
-        json doc = ReadJson(LevelListFile());
+        json doc = hw::ReadJsonFile(LevelListFile());
         if (!doc.is_object()) return out;
         std::set<std::string> names;
         for (const char* list : kLists) {
@@ -131,7 +114,7 @@ json Play(const ListedLevel& level, const fs::path& script, std::string& why) {
     o.mode = level.list == "pet" ? "pet" : "normal";
     o.assetsDir = HW_ASSETS_DIR;
     int status = hw::app::RunPlayLevel(o);
-    json report = ReadJson(dir / "report.json");
+    json report = hw::ReadJsonFile(dir / "report.json");
     std::error_code ec;
     fs::remove_all(dir, ec);
     if (status != 0 || !report.is_object()) {
@@ -196,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ListedLevelProof, ::testing::ValuesIn(ListedLev
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ListedLevelProof);
 
 TEST(LevelList, ReadsAsListsOfLevelPaths) {
-    json doc = ReadJson(LevelListFile());
+    json doc = hw::ReadJsonFile(LevelListFile());
     ASSERT_TRUE(doc.is_object()) << LevelListFile().string() << ": cannot read a JSON object";
     for (auto& [key, value] : doc.items()) {
         EXPECT_TRUE(std::find(std::begin(kLists), std::end(kLists), key) != std::end(kLists))

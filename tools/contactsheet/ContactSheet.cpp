@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "Runner.h"
+#include "engine/data/JsonFile.h"
 #include "engine/render/TextRenderer.h"
 
 namespace contactsheet {
@@ -45,22 +46,6 @@ struct PlayRun {
     RunKind kind;
     fs::path dir;
 };
-
-bool ReadText(const fs::path& path, std::string& out) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::stringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
-
-json ReadJson(const fs::path& path) {
-    std::string text;
-    if (!ReadText(path, text)) return json();
-    json j = json::parse(text, nullptr, false);
-    return j.is_discarded() ? json() : j;
-}
 
 // The game's own problem lines, without its log lines ("[time] [homeward] [level] ...").
 std::vector<std::string> ProblemLines(const std::string& text) {
@@ -115,7 +100,7 @@ std::vector<std::string> PlayArgs(const Options& o, const LevelEntry& level, con
 bool ReadLevels(const Options& o, const fs::path& root, std::vector<LevelEntry>& levels,
                 std::ostream& err) {
     fs::path listFile = root / "config" / "levels.json";
-    json doc = ReadJson(listFile);
+    json doc = hw::ReadJsonFile(listFile);
     if (!doc.is_object()) {
         err << "contactsheet: " << listFile.string() << ": cannot read a JSON object\n";
         return false;
@@ -141,7 +126,7 @@ bool ReadLevels(const Options& o, const fs::path& root, std::vector<LevelEntry>&
             e.entry = entries[i].get<std::string>();
             e.file = fs::absolute(root / e.entry);
             e.stem = fs::path(e.entry).stem().string();
-            json level = ReadJson(e.file);
+            json level = hw::ReadJsonFile(e.file);
             if (level.is_object() && level.contains("name") && level["name"].is_string())
                 e.name = level["name"].get<std::string>();
             fs::path script = o.scripts / list / (e.stem + ".win.json");
@@ -186,7 +171,7 @@ void TakeResult(const Options& o, const PlayRun& run, const RunOutcome& outcome,
         level.picture = ScaleToFit(shot.get(), o.layout.cellWidth, o.layout.cellHeight);
         return;
     }
-    json report = ReadJson(run.dir / "report.json");
+    json report = hw::ReadJsonFile(run.dir / "report.json");
     std::string result = report.is_object() && report.value("result", json()).is_string()
                              ? report["result"].get<std::string>()
                              : "";

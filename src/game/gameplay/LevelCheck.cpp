@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/data/DocumentLoader.h"
+#include "engine/data/JsonFile.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -49,15 +48,6 @@ bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-json ReadJson(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return json();
-    std::stringstream text;
-    text << in.rdbuf();
-    json j = json::parse(text.str(), nullptr, false);
-    return j.is_discarded() ? json() : j;
-}
-
 // Keys are scanned in the document itself, so a level can be judged without knowing the key
 // component's code: a component {"type": "LockKey", "color": ...}, or a placed prefab holding one,
 // with its colour possibly overridden ("Key/color").
@@ -65,7 +55,7 @@ json ReadJson(const fs::path& p) {
 json ReadFirst(const std::vector<fs::path>& roots, const std::string& file) {
     std::error_code ec;
     for (const fs::path& r : roots)
-        if (fs::exists(r / file, ec)) return ReadJson(r / file);
+        if (fs::exists(r / file, ec)) return hw::ReadJsonFile(r / file);
     return json();
 }
 
@@ -228,7 +218,7 @@ LevelCheckResult CheckLevel(const std::string& file, const LevelCheckOptions& op
         ck.Error("-", "-", "no type registry (programmer error)");
         return out;
     }
-    json doc = ReadJson(options.root / file);
+    json doc = hw::ReadJsonFile(options.root / file);
     hw::Engine* previous = hw::Engine::CurrentOrNull();
     {
         hw::Engine engine;
