@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -169,6 +170,31 @@ TEST_P(ListedLevelProof, LoseScriptLoses) {
     if (!fs::is_regular_file(GetParam().Script("lose"), ec))
         GTEST_SKIP() << "no lose script for this level";
     ExpectResult(GetParam(), "lose", "lose");
+}
+
+TEST_P(ListedLevelProof, HintsShowAWinningWay) {
+    // Drawn as a player would trace them: one stroke per hint line, along its points.
+    const ListedLevel& level = GetParam();
+    LevelCheckResult check = CheckLevelFile(level.File(), fs::path(HW_ASSETS_DIR));
+    ASSERT_TRUE(check.playable()) << "level " << level.File().string() << " fails its check";
+    ASSERT_FALSE(check.hints.empty()) << "level " << level.File().string() << " has no hints";
+    json strokes = json::array();
+    for (const auto& hint : check.hints) {
+        json points = json::array();
+        for (hw::Vec2 p : hint.points) points.push_back({p.x, p.y});
+        strokes.push_back({{"points", points}, {"speed", 10}});
+    }
+    char pattern[] = "/tmp/hw-hintproof-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path script = fs::path(pattern) / "hints.json";
+    std::ofstream(script) << json{{"strokes", strokes}}.dump();
+    std::string why;
+    json report = Play(level, script, why);
+    std::error_code ec;
+    fs::remove_all(pattern, ec);
+    ASSERT_FALSE(report.is_null()) << "level " << level.File().string() << ": " << why;
+    EXPECT_EQ(report.value("result", json()), "win")
+        << "level " << level.File().string() << ": its hint lines do not win" << Explain(report);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ListedLevelProof, ::testing::ValuesIn(ListedLevels()),

@@ -19,6 +19,7 @@
 #include "game/data/SkinSetAsset.h"
 #include "game/gameplay/GameData.h"
 #include "game/gameplay/GameLayers.h"
+#include "game/gameplay/Hint.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/RegisterGameplayTypes.h"
 #include "game/gameplay/StartStation.h"
@@ -201,6 +202,14 @@ void CheckLevelObject(hw::GameObject& root, const LevelCheckOptions& options, co
             ck.Warn(h->gameObject().name(), "TargetStation._locked",
                     "locked with no " + std::string(ColorName(h->color())) + " key in the level");
     }
+    for (const auto& h : level->hints) {
+        const Hint* hint = h.Get();
+        if (hint == nullptr) continue;
+        LevelCheckResult::HintLine line{hint->color, {}};
+        for (const auto& p : hint->points)
+            if (const hw::Transform* t = p.Get()) line.points.push_back(t->position().xy());
+        ck.out.hints.push_back(std::move(line));
+    }
 }
 
 }  // namespace
@@ -264,6 +273,12 @@ void RegisterAll(hw::TypeRegistry& registry) {
 
 bool CheckLevel(const fs::path& path, const fs::path& assetsRoot,
                 std::vector<std::string>& problems) {
+    LevelCheckResult r = CheckLevelFile(path, assetsRoot);
+    for (const std::string& l : r.Lines()) problems.push_back(l);
+    return r.playable();
+}
+
+LevelCheckResult CheckLevelFile(const fs::path& path, const fs::path& assetsRoot) {
     hw::TypeRegistry registry;
     hw::RegisterEngineTypes(registry);
     RegisterToolkitTypes(registry);
@@ -296,9 +311,7 @@ bool CheckLevel(const fs::path& path, const fs::path& assetsRoot,
     report.SetLogging(false);
     auto data = LoadConfigAsset<GameData>(registry, configStore, "config/game_data.json", report);
     options.data = data.get();
-    LevelCheckResult r = CheckLevel(file, options);
-    for (const std::string& l : r.Lines()) problems.push_back(l);
-    return r.playable();
+    return CheckLevel(file, options);
 }
 
 bool CheckGameplayConfig(const fs::path& assetsRoot, std::vector<std::string>& problems) {

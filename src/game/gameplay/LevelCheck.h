@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
+#include "game/gameplay/EColor.h"
+
 namespace hw {
 class AssetStore;
 class TypeRegistry;
@@ -23,6 +26,13 @@ class GameData;
 struct LevelCheckResult {
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
+    /// The level's hint lines as shown (world units), in the order of Level.hints, for tools
+    /// and proofs that follow them.
+    struct HintLine {
+        EColor color;
+        std::vector<hw::Vec2> points;
+    };
+    std::vector<HintLine> hints;
     bool playable() const { return errors.empty(); }
     /// Errors, then warnings.
     std::vector<std::string> Lines() const;
@@ -55,7 +65,10 @@ bool CheckGameplayConfig(const std::filesystem::path& assetsRoot,
                          std::vector<std::string>& problems);
 
 /// The same with the game's own types: `path` is a file on disk, read relative to `assetsRoot`
-/// when it lies inside it (else from its own folder). Appends one line per problem; true when
-/// the level is playable (warnings allowed).
+/// when it lies inside it (else from its own folder, then `assetsRoot`).
+LevelCheckResult CheckLevelFile(const std::filesystem::path& path,
+                                const std::filesystem::path& assetsRoot);
+/// CheckLevelFile's lines appended to `problems`; true when the level is playable (warnings
+/// allowed).
 bool CheckLevel(const std::filesystem::path& path, const std::filesystem::path& assetsRoot,
                 std::vector<std::string>& problems);

@@ -218,6 +218,10 @@ TEST_F(LevelChecker, DocumentedExampleIsASoundLevel) {
     o.assets = &store;
     LevelCheckResult r = CheckLevel("level.json", o);
     for (const std::string& l : r.Lines()) ADD_FAILURE() << l;
+    // Its hint runs from the hint object through its points, in world units.
+    ASSERT_EQ(r.hints.size(), 1u);
+    EXPECT_EQ(r.hints[0].color, EColor::blue);
+    EXPECT_EQ(r.hints[0].points, (std::vector<hw::Vec2>{{0, 0}, {3, -2}, {3, 4}}));
 }
 
 TEST(ShippedAssets, LevelsHaveNeitherErrorsNorWarnings) {
