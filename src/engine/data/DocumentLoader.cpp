@@ -104,11 +104,12 @@ DocumentLoader::~DocumentLoader() = default;
 bool DocumentLoader::ReadFile(const std::string& file, std::string& error, std::string& text) {
     std::filesystem::path full = root_ / file;
     std::error_code ec;
-    for (const auto& other : fallbackRoots_) {
-        if (std::filesystem::exists(full, ec)) break;
-        full = other / file;
-    }
-    if (!std::filesystem::exists(full, ec)) full = root_ / file;
+    if (!std::filesystem::exists(full, ec))
+        for (const auto& other : fallbackRoots_)
+            if (std::filesystem::exists(other / file, ec)) {
+                full = other / file;
+                break;
+            }
     if (!std::filesystem::is_regular_file(full, ec)) {
         error = std::filesystem::exists(full, ec) ? "not a file" : "file not found";
         return false;

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -350,11 +351,10 @@ bool DrawLine::CheckEarlyLose() const {
         if (t == nullptr || t->arrivedwalkerCount >= t->walkerRequire) continue;
         // A house that another line is still walking to is not short yet: two crowds may
         // share one house, and the first to finish must not lose a level the second completes.
-        bool awaited = false;
-        for (const auto& o : paths)
-            if (const LinePath* other = o.Get();
-                other != nullptr && other->transporting && other->targetStation.Get() == t)
-                awaited = true;
+        const bool awaited = std::any_of(paths.begin(), paths.end(), [t](const auto& o) {
+            const LinePath* other = o.Get();
+            return other != nullptr && other->transporting && other->targetStation.Get() == t;
+        });
         if (!awaited) return true;
     }
     return false;

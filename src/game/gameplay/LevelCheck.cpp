@@ -4,11 +4,8 @@
 #include <array>
 #include <map>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Engine.h"
 #include "engine/data/DocumentLoader.h"
-#include "engine/data/JsonFile.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -21,6 +18,7 @@
 #include "game/gameplay/GameLayers.h"
 #include "game/gameplay/Hint.h"
 #include "game/gameplay/Level.h"
+#include "game/gameplay/LockKey.h"
 #include "game/gameplay/RegisterGameplayTypes.h"
 #include "game/gameplay/StartStation.h"
 #include "game/gameplay/TargetStation.h"
@@ -29,69 +27,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using json = nlohmann::json;
 
 // Half the room a walker of the crowd takes around its place.
 constexpr float kWalkerMargin = 0.3f;
-constexpr int kMaxPrefabDepth = 8;
-
-int ColorValue(const json& j, int fallback) {
-    if (j.is_number_integer()) return j.get<int>();
-    if (j.is_string()) {
-        const std::string& s = j.get_ref<const std::string&>();
-        for (int c = 0; c < kColorCount; ++c)
-            if (ColorName(EColor(c)) == s) return c;
-    }
-    return fallback;
-}
-
-bool EndsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// Keys are scanned in the document itself, so a level can be judged without knowing the key
-// component's code: a component {"type": "LockKey", "color": ...}, or a placed prefab holding one,
-// with its colour possibly overridden ("Key/color").
-// The first of `roots` that holds `file`, read as JSON.
-json ReadFirst(const std::vector<fs::path>& roots, const std::string& file) {
-    std::error_code ec;
-    for (const fs::path& r : roots)
-        if (fs::exists(r / file, ec)) return hw::ReadJsonFile(r / file);
-    return json();
-}
-
-void ScanKeys(const json& node, const std::vector<fs::path>& root, std::vector<int>& colours,
-              int depth) {
-    if (depth > kMaxPrefabDepth) return;
-    if (node.is_array()) {
-        for (const json& e : node) ScanKeys(e, root, colours, depth);
-        return;
-    }
-    if (!node.is_object()) return;
-    if (auto p = node.find("prefab"); p != node.end() && p->is_string()) {
-        std::vector<int> inner;
-        ScanKeys(ReadFirst(root, p->get<std::string>()), root, inner, depth + 1);
-        if (auto o = node.find("overrides"); o != node.end() && o->is_object())
-            for (auto it = o->begin(); it != o->end(); ++it)
-                if (EndsWith(it.key(), "Key/color") || EndsWith(it.key(), "Key/_color")) {
-                    int c = ColorValue(it.value(), -1);
-                    if (inner.empty()) inner.push_back(c);
-                    for (int& k : inner) k = c;
-                }
-        colours.insert(colours.end(), inner.begin(), inner.end());
-    }
-    if (auto comps = node.find("components"); comps != node.end() && comps->is_array())
-        for (const json& c : *comps)
-            if (c.is_object() &&
-                (c.value("type", "") == "LockKey" || c.value("type", "") == "Key")) {
-                int colour = 0;
-                if (auto f = c.find("color"); f != c.end()) colour = ColorValue(*f, -1);
-                if (auto f = c.find("_color"); f != c.end()) colour = ColorValue(*f, -1);
-                colours.push_back(colour);
-            }
-    for (const char* key : {"objects", "children"})
-        if (auto k = node.find(key); k != node.end()) ScanKeys(*k, root, colours, depth);
-}
 
 bool OnScreen(hw::Vec2 lo, hw::Vec2 hi) {
     return lo.x >= -kScreenHalfWidth && hi.x <= kScreenHalfWidth && lo.y >= -kScreenHalfHeight &&
@@ -109,8 +47,7 @@ struct Checker {
     }
 };
 
-void CheckLevelObject(hw::GameObject& root, const LevelCheckOptions& options, const json& doc,
-                      Checker& ck) {
+void CheckLevelObject(hw::GameObject& root, const LevelCheckOptions& options, Checker& ck) {
     Level* level = root.GetComponent<Level>();
     if (level == nullptr) {
         ck.Error(root.name(), "-", "the root has no Level component");
@@ -180,12 +117,11 @@ void CheckLevelObject(hw::GameObject& root, const LevelCheckOptions& options, co
             ck.Error(name, "transform.position", "house inside a wall");
     }
 
-    std::vector<int> keys;
-    std::vector<fs::path> roots{options.root};
-    roots.insert(roots.end(), options.fallbackRoots.begin(), options.fallbackRoots.end());
-    ScanKeys(doc, roots, keys, 0);
-    for (int k : keys)
-        if (k >= 0 && k < kColorCount) hasKey[size_t(k)] = true;
+    // The keys the loaded level holds, placed prefabs and their colour overrides included.
+    std::vector<LockKey*> keys;
+    root.GetComponentsInChildren(keys, true);
+    for (const LockKey* k : keys)
+        if (int c = ColorIndex(k->color); c >= 0 && c < kColorCount) hasKey[size_t(c)] = true;
 
     for (int c = 0; c < kColorCount; ++c) {
         std::string colour(ColorName(EColor(c)));
@@ -227,7 +163,6 @@ LevelCheckResult CheckLevel(const std::string& file, const LevelCheckOptions& op
         ck.Error("-", "-", "no type registry (programmer error)");
         return out;
     }
-    json doc = hw::ReadJsonFile(options.root / file);
     hw::Engine* previous = hw::Engine::CurrentOrNull();
     {
         hw::Engine engine;
@@ -240,7 +175,7 @@ LevelCheckResult CheckLevel(const std::string& file, const LevelCheckOptions& op
             loader.SetFallbackRoots(options.fallbackRoots);
             hw::GameObject* root = loader.InstantiatePrefab(file, nullptr, report);
             for (const std::string& line : report.Lines()) out.errors.push_back(line);
-            if (root != nullptr) CheckLevelObject(*root, options, doc, ck);
+            if (root != nullptr) CheckLevelObject(*root, options, ck);
         }
     }
     if (previous != nullptr) previous->MakeCurrent();
