@@ -10,14 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/data/AssetStore.h"
 #include "engine/data/DocumentCheck.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/runtime/EngineAssets.h"
 #include "engine/runtime/EngineTypes.h"
 #include "game/gameplay/LevelCheck.h"
 #include "game/gameplay/RegisterGameplayTypes.h"
+#include "game/gameplay/ShippedAssetsWorld.h"
 #include "game/toolkit/RegisterToolkitTypes.h"
 
 namespace {
@@ -168,23 +166,14 @@ TEST(ShippedAssets, ConfigurationAndCatalogueHaveNoProblem) {
 }
 
 TEST(ShippedAssets, PrefabsLoadWithTheGameTypes) {
-    hw::TypeRegistry registry;
-    hw::RegisterEngineTypes(registry);
-    RegisterToolkitTypes(registry);
-    RegisterGameplayTypes(registry);
-    hw::RenderDevice device;
-    hw::RenderSettings rs;
-    rs.headless = true;
-    rs.screenWidth = rs.screenHeight = 8;
-    ASSERT_TRUE(device.Init(rs));
-    hw::AssetStore store(HW_ASSETS_DIR);
-    hw::RegisterEngineLoaders(store, device.Native(), {hw::DefaultGeneratedDir()});
+    gameplay_test::ShippedAssetsWorld w;
+    ASSERT_TRUE(w.ready);
     int checked = 0;
     for (const auto& e : fs::directory_iterator(fs::path(HW_ASSETS_DIR) / "prefabs")) {
         if (e.path().extension() != ".json") continue;
         std::vector<std::string> problems;
         std::string rel = "prefabs/" + e.path().filename().string();
-        EXPECT_TRUE(hw::CheckDocument(rel, problems, registry, HW_ASSETS_DIR, &store)) << rel;
+        EXPECT_TRUE(hw::CheckDocument(rel, problems, w.registry, HW_ASSETS_DIR, &w.store)) << rel;
         for (const std::string& p : problems) ADD_FAILURE() << p;
         ++checked;
     }
@@ -199,24 +188,8 @@ TEST_F(LevelChecker, DocumentedExampleIsASoundLevel) {
     size_t from = md.find("```json\n"), to = md.find("```", from + 8);
     ASSERT_NE(from, std::string::npos);
     std::ofstream(dir / "level.json") << md.substr(from + 8, to - from - 8);
-    // The level names the shipped prefabs; their assets come from the assets folder and the build.
-    fs::create_directory_symlink(fs::path(HW_ASSETS_DIR) / "prefabs", dir / "prefabs");
-    hw::RenderDevice device;
-    hw::RenderSettings rs;
-    rs.headless = true;
-    rs.screenWidth = rs.screenHeight = 8;
-    ASSERT_TRUE(device.Init(rs));
-    hw::AssetStore store(dir);
-    hw::RegisterEngineLoaders(store, device.Native(), {HW_ASSETS_DIR, hw::DefaultGeneratedDir()});
-    hw::TypeRegistry registry;
-    hw::RegisterEngineTypes(registry);
-    RegisterToolkitTypes(registry);
-    RegisterGameplayTypes(registry);
-    LevelCheckOptions o;
-    o.registry = &registry;
-    o.root = dir;
-    o.assets = &store;
-    LevelCheckResult r = CheckLevel("level.json", o);
+    // The level names the shipped prefabs, found in the assets folder as the game finds them.
+    LevelCheckResult r = CheckLevelFile(dir / "level.json", HW_ASSETS_DIR);
     for (const std::string& l : r.Lines()) ADD_FAILURE() << l;
     // Its hint runs from the hint object through its points, in world units.
     ASSERT_EQ(r.hints.size(), 1u);

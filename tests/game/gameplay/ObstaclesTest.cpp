@@ -18,10 +18,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/runtime/EngineAssets.h"
-#include "engine/runtime/EngineTypes.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/gameplay/Coin.h"
 #include "game/gameplay/GameLayers.h"
@@ -31,10 +28,8 @@
 #include "game/gameplay/LevelCheck.h"
 #include "game/gameplay/LockKey.h"
 #include "game/gameplay/Monster.h"
-#include "game/gameplay/RegisterGameplayTypes.h"
-#include "game/gameplay/RegisterObstacles.h"
 #include "game/gameplay/ScrollDoor.h"
-#include "game/toolkit/RegisterToolkitTypes.h"
+#include "game/gameplay/ShippedAssetsWorld.h"
 #include "game/toolkit/Services.h"
 
 using namespace gameplay_test;
@@ -563,18 +558,10 @@ TEST_F(Obstacles, ItemEffectFinishesAndGoesBackToItsPool) {
 // ---- shipped prefabs ------------------------------------------------------------------------
 
 TEST_F(Obstacles, ShippedPrefabsAreWiredAsTheCodeExpects) {
-    hw::TypeRegistry registry;
-    hw::RegisterEngineTypes(registry);
-    RegisterToolkitTypes(registry);
-    RegisterGameplayTypes(registry);
-    RegisterObstacleTypes(registry);
-    hw::RenderDevice device;
-    hw::RenderSettings rs;
-    rs.headless = true;
-    rs.screenWidth = rs.screenHeight = 8;
-    ASSERT_TRUE(device.Init(rs));
-    hw::AssetStore store(HW_ASSETS_DIR);
-    hw::RegisterEngineLoaders(store, device.Native(), {hw::DefaultGeneratedDir()});
+    ShippedAssetsWorld w;
+    ASSERT_TRUE(w.ready);
+    hw::TypeRegistry& registry = w.registry;
+    hw::AssetStore& store = w.store;
     for (const char* path :
          {"prefabs/key.json", "prefabs/key_blue.json", "prefabs/key_green.json",
           "prefabs/key_pink.json", "prefabs/key_yellow.json", "prefabs/coin.json",
@@ -667,22 +654,8 @@ TEST_F(Obstacles, BridgePoolReusesAnIdleBridgeOfTheColourAndTeardownIdlesThemAll
 }
 
 TEST_F(Obstacles, LevelCheckFindsTheKeyOfAPlacedKeyPrefab) {
-    hw::TypeRegistry registry;
-    hw::RegisterEngineTypes(registry);
-    RegisterToolkitTypes(registry);
-    RegisterGameplayTypes(registry);
-    RegisterObstacleTypes(registry);
-    hw::RenderDevice device;
-    hw::RenderSettings rs;
-    rs.headless = true;
-    rs.screenWidth = rs.screenHeight = 8;
-    ASSERT_TRUE(device.Init(rs));
-    hw::AssetStore store(HW_ASSETS_DIR);
-    hw::RegisterEngineLoaders(store, device.Native(), {hw::DefaultGeneratedDir()});
     const fs::path dir = fs::temp_directory_path() / "hw_obstacles_levelcheck";
     fs::create_directories(dir);
-    fs::remove(dir / "prefabs");
-    fs::create_directory_symlink(fs::path(HW_ASSETS_DIR) / "prefabs", dir / "prefabs");
     struct Case {
         const char* key;
         bool warns;
@@ -699,11 +672,7 @@ TEST_F(Obstacles, LevelCheckFindsTheKeyOfAPlacedKeyPrefab) {
              "components": [{"type": "BoxCollider2D", "size": [1, 1]},
                             {"type": "TargetStation", "_color": "pink", "_locked": true}]},
             {"prefab": ")" << c.key << R"(", "transform": {"position": [0, 0]}}]})";
-        LevelCheckOptions o;
-        o.registry = &registry;
-        o.root = dir;
-        o.assets = &store;
-        LevelCheckResult r = CheckLevel("level.json", o);
+        LevelCheckResult r = CheckLevelFile(dir / "level.json", HW_ASSETS_DIR);
         EXPECT_TRUE(r.errors.empty()) << c.key << ": " << (r.errors.empty() ? "" : r.errors[0]);
         EXPECT_EQ(!r.warnings.empty(), c.warns) << c.key;
     }
