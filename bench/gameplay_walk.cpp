@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "GameplayBenchSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -31,24 +32,7 @@ struct World {
     explicit World(int totalWalkers) {
         engine.MakeCurrent();
         engine.clock().SetFixedStep(true, kStep);
-        auto d = std::make_shared<GameData>();
-        d->walkerLM = hw::LayerMask(1u << kLayerWalker);
-        d->homeLM = hw::LayerMask(1u << kLayerHouse);
-        d->trapLM = hw::LayerMask(1u << kLayerTrap);
-        d->platformLM = hw::LayerMask(1u << kLayerWall);
-        hw::GameObject& root = engine.CreateGameObject("GamePlay");
-        gp = root.AddComponent<GamePlay>();
-        gp->data = d;
-        for (int c = 0; c < kColorCount; ++c) {
-            hw::GameObject& t = engine.CreateTemplate("walker");
-            t.SetTag(std::string(ColorName(EColor(c))));
-            t.SetLayer(kLayerWalker);
-            t.SetActive(false);
-            t.AddComponent<hw::BoxCollider2D>()->SetSize({0.5f, 0.5f});
-            Walker* w = t.AddComponent<Walker>();
-            w->_color = EColor(c);
-            gp->walkerPrefabs.push_back(w->handle());
-        }
+        gp = MakeBenchGamePlay(engine);
 
         hw::GameObject& lt = engine.CreateTemplate("level");
         Level* levelT = lt.AddComponent<Level>();
