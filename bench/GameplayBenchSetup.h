@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "game/gameplay/GameLayers.h"
-#include "game/gameplay/GamePlay.h"
+#include "game/flow/GamePlay.h"
 #include "game/gameplay/Walker.h"
 
 inline GamePlay* MakeBenchGamePlay(hw::Engine& engine) {

@@ -23,7 +23,7 @@
 #include "engine/render/LineRenderer.h"
 #include "game/gameplay/DrawLine.h"
 #include "game/gameplay/GameLayers.h"
-#include "game/gameplay/GamePlay.h"
+#include "game/flow/GamePlay.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/LinePath.h"
 #include "game/gameplay/StartStation.h"

@@ -17,7 +17,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/runtime/Application.h"
-#include "game/gameplay/GamePlay.h"
+#include "game/flow/GamePlay.h"
 #include "game/gameplay/Level.h"
 #include "game/startup/GameSetup.h"
 #include "game/toolkit/Services.h"

@@ -17,7 +17,7 @@
 #include "engine/runtime/Input.h"
 #include "game/data/GameManager.h"
 #include "game/gameplay/DrawLine.h"
-#include "game/gameplay/GamePlay.h"
+#include "game/flow/GamePlay.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/LevelCheck.h"
 #include "game/gameplay/LinePath.h"

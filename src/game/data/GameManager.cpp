@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/data/records/SaveLoadSystem.h"
+#include "game/data/RatingPrompt.h"
 #include "game/toolkit/ChangeSceneEffect.h"
 #include "game/toolkit/Services.h"
 
@@ -23,11 +24,13 @@ constexpr int32_t kVersionGiftCoins = 25;
 GameManager::GameManager(const GameManager& o)
     : Singleton<GameManager>(o),
       changeSceneEffect(o.changeSceneEffect),
-      noAds2ShowUI(o.noAds2ShowUI) {}
+      noAds2ShowUI(o.noAds2ShowUI),
+      rateGameUI(o.rateGameUI) {}
 
 void GameManager::RemapReferences(const hw::ReferenceRemap& remap) {
     changeSceneEffect = remap.Map(changeSceneEffect);
     noAds2ShowUI = remap.Map(noAds2ShowUI);
+    rateGameUI = remap.Map(rateGameUI);
 }
 
 void GameManager::Awake() {

@@ -4,7 +4,7 @@
 // a coin gift whenever the installed app version changes, and carries the coin-change
 // notification list. Reached as GameManager::instance().
 //
-// Authored fields: changeSceneEffect, noAds2ShowUI.
+// Authored fields: changeSceneEffect, noAds2ShowUI, rateGameUI.
 //
 // Before the first scene loads the app tells it where records live (`dataFolder`) and which
 // version is running (`appVersion`); the preference store comes from Services.
@@ -19,6 +19,7 @@
 #include "game/toolkit/Singleton.h"
 
 class ChangeSceneEffect;
+class RatingPrompt;
 class SaveLoadSystem;
 
 class GameManager : public Singleton<GameManager> {
@@ -30,6 +31,8 @@ class GameManager : public Singleton<GameManager> {
 
     hw::Handle<ChangeSceneEffect> changeSceneEffect;
     hw::Handle<hw::GameObject> noAds2ShowUI;
+    /// The store-rating prompt (a screen; null: never prompted).
+    hw::Handle<RatingPrompt> rateGameUI;
 
     GameManager() = default;
     GameManager(const GameManager& o);

@@ -2,17 +2,17 @@
 
 #include "engine/core/GameObject.h"
 #include "game/audio/SoundManager.h"
-#include "game/gameplay/GamePlay.h"
+#include "game/gameplay/PlayContext.h"
 #include "game/gameplay/ItemTaken.h"
 
 void Coin::OnTriggerEnter2D(hw::Component& otherCollider) {
     (void)otherCollider;
     if (triggered) return;
     triggered = true;
-    GamePlay* gp = GamePlay::instance();
-    if (gp != nullptr) gp->collectedCoin += 1;
+    PlayContext* gp = PlayContext::current();
+    if (gp != nullptr) gp->CollectCoin(1);
     if (SoundManager* sm = SoundManager::instance())
-        sm->PlaySfx(GamePlay::Data(gp).collectCoin, 0, kVolume);
+        sm->PlaySfx(PlayContext::Data(gp).collectCoin, 0, kVolume);
 
     PlayItemTaken(*this, kRiseTime);
 }

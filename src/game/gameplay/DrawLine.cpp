@@ -13,12 +13,13 @@
 #include "engine/runtime/Input.h"
 #include "engine/ui/UiRaycaster.h"
 #include "game/audio/SoundManager.h"
-#include "game/gameplay/GamePlay.h"
+#include "game/gameplay/PlayContext.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/LinePath.h"
 #include "game/gameplay/StartStation.h"
 #include "game/gameplay/TargetStation.h"
 #include "game/gameplay/Walker.h"
+#include "game/toolkit/Pool.h"
 
 namespace {
 
@@ -46,8 +47,8 @@ void Vibrate(int ms) {
 }
 
 Level* CurrentLevel() {
-    GamePlay* gp = GamePlay::instance();
-    return gp != nullptr ? gp->playingLevel.Get() : nullptr;
+    PlayContext* gp = PlayContext::current();
+    return gp != nullptr ? gp->level() : nullptr;
 }
 
 }  // namespace
@@ -152,7 +153,7 @@ void DrawLine::LateUpdate() {
 void DrawLine::StartStroke(const PointerSource& src) {
     if (!PointerWorld(src, mousePos)) return;
     oldMousePos = mousePos;
-    const GameData& data = GamePlay::Data(GamePlay::instance());
+    const GameData& data = PlayContext::CurrentData();
     Walker* walker =
         OwnerOf<Walker>(hw::Physics2D::OverlapCircle(mousePos, detectStationRadius, data.walkerLM));
     if (walker == nullptr) {
@@ -185,7 +186,7 @@ void DrawLine::StartStroke(const PointerSource& src) {
 }
 
 void DrawLine::StepStroke(const PointerSource& src) {
-    const GameData& data = GamePlay::Data(GamePlay::instance());
+    const GameData& data = PlayContext::CurrentData();
     const float dt = engine().clock().deltaTime();
     PointerWorld(src, mousePos);  // without a camera the pointer stays where it was
     dir = mousePos - followPos;
@@ -238,7 +239,7 @@ void DrawLine::StepStroke(const PointerSource& src) {
             followPos += u * minDist;
             drawPoints.push_back({followPos, 0});
         }
-        if (GamePlay* gp = GamePlay::instance()) gp->CloseTutorial();
+        onPointsLaid.Invoke();
     }
 
     LinePath* line = currentDrawPath.Get();
@@ -248,7 +249,7 @@ void DrawLine::StepStroke(const PointerSource& src) {
 }
 
 void DrawLine::FinishStroke() {
-    const GameData& data = GamePlay::Data(GamePlay::instance());
+    const GameData& data = PlayContext::CurrentData();
     LinePath* line = currentDrawPath.Get();
     StartStation* station = startStation.Get();
     if (line != nullptr) line->DrawEnd();
@@ -271,7 +272,7 @@ void DrawLine::FinishStroke() {
         paths.push_back(line->handle());
         station->SetPath(*line);
         if (Level* level = CurrentLevel()) level->CloseHint(station->color());
-        if (GamePlay* gp = GamePlay::instance()) gp->CheckAndGo();
+        onLineAccepted.Invoke();
     } else if (line != nullptr) {
         line->gameObject().SetActive(false);  // back to the pool
     }
@@ -310,15 +311,18 @@ void DrawLine::Report(StrokeOutcome outcome) const {
 // ---- lines -------------------------------------------------------------------------------------
 
 LinePath* DrawLine::GetLinePath() {
-    for (const auto& h : linePool)
-        if (LinePath* l = h.Get(); l != nullptr && !l->gameObject().activeSelf()) return l;
-    LinePath* tmpl = linePrefab.Get();
-    if (tmpl == nullptr) {
+    const size_t pooled = linePool.size();
+    const LinePath* tmpl = linePrefab.Get();
+    LinePath* line = ReuseOrCopy(linePool, tmpl, *this,
+                                 [](const LinePath& l) { return !l.gameObject().activeSelf(); });
+    if (line == nullptr && tmpl == nullptr)
         spdlog::error("DrawLine '{}': no line template (linePrefab)", gameObject().name());
-        return nullptr;
+    if (linePool.size() > pooled) {
+        // A new line: its walk's end reaches whoever listens to the drawing.
+        line->onWalkEnded.Add([self = handle()] {
+            if (DrawLine* d = self.Get()) d->onWalkEnded.Invoke();
+        });
     }
-    LinePath* line = engine().Instantiate(*tmpl, &transform());
-    if (line != nullptr) linePool.push_back(line->handle());
     return line;
 }
 

@@ -22,6 +22,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/gameplay/ModelEvent.h"
 
 class LinePath;
 class StartStation;
@@ -99,8 +100,18 @@ class DrawLine : public hw::ComponentT<DrawLine> {
     /// happens (`started`, an ignored-press outcome, or a release outcome).
     std::function<void(StrokeOutcome)> onStroke;
 
+    // What the drawing tells whoever plays the level, each at the point in the frame where it
+    // happens. Subscribed once per drawing; copies start unsubscribed.
+    /// A stroke was accepted and handed to its crowd (the walk may start now).
+    ModelEvent onLineAccepted;
+    /// A stroke laid at least one new point this frame (the tutorial hand can go).
+    ModelEvent onPointsLaid;
+    /// The walk of one of this drawing's pooled lines ended (LinePath::onWalkEnded passed on).
+    ModelEvent onWalkEnded;
+
     /// An inactive pooled line, else a new copy of `linePrefab` under this object (appended to
-    /// the pool). Not activated here. Null when there is no template.
+    /// the pool, its walk-ended event passed on to this drawing's). Not activated here. Null
+    /// when there is no template.
     LinePath* GetLinePath();
     /// Stops and hides every accepted line and forgets them (level teardown).
     void Clear();

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/LineRenderer.h"
-#include "game/gameplay/GamePlay.h"
+#include "game/gameplay/PlayContext.h"
 
 std::string Hint::AuthoredName() const {
     return "hint " + std::string(ColorName(color));
@@ -32,7 +32,7 @@ void Hint::BuildObject() {
         line = gameObject().AddComponent<hw::LineRenderer>();
         line->SetWidth(kDefaultWidth);
     }
-    hw::Color c = GamePlay::Data(GamePlay::instance()).GetColor(color);
+    hw::Color c = PlayContext::CurrentData().GetColor(color);
     c.a = kAlpha;
     line->startColor = c;
     line->endColor = c;

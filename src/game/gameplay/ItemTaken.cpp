@@ -3,15 +3,15 @@
 #include "engine/anim/ParticleEffect.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/gameplay/GamePlay.h"
+#include "game/gameplay/PlayContext.h"
 #include "game/gameplay/ParticlePool.h"
 #include "game/toolkit/ToolkitSupport.h"
 
 void PlayItemTaken(hw::Component& item, float riseSec) {
-    GamePlay* gp = GamePlay::instance();
+    PlayContext* gp = PlayContext::current();
     hw::Transform& t = item.transform();
     hw::Vec3 at = t.position();
-    if (ParticlePool* pool = gp != nullptr ? gp->takeItemPSPool.Get() : nullptr)
+    if (ParticlePool* pool = gp != nullptr ? gp->takeItemEffects() : nullptr)
         if (hw::ParticleEffect* fx = pool->GetEntity()) {
             fx->transform().SetPosition(at);
             fx->gameObject().SetActive(true);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/audio/SoundManager.h"
-#include "game/gameplay/GamePlay.h"
+#include "game/gameplay/PlayContext.h"
 #include "game/gameplay/Hint.h"
 #include "game/gameplay/StartStation.h"
 #include "game/gameplay/TargetStation.h"
@@ -64,10 +64,8 @@ void Level::Start() {
         return;
     }
     if (hw::Transform* t = tutorial.Get()) t->gameObject().SetActive(true);
-    if (GamePlay* gp = GamePlay::instance())
-        gp->Hint(false);
-    else
-        OpenHints();
+    onTutorialShown.Invoke();
+    OpenHints();
 }
 
 bool Level::CheckAndGo() {
@@ -77,8 +75,8 @@ bool Level::CheckAndGo() {
     }
     for (const auto& h : startStations) h->Prepare();
 
-    GamePlay* gp = GamePlay::instance();
-    const GameData& data = GamePlay::Data(gp);
+    PlayContext* gp = PlayContext::current();
+    const GameData& data = PlayContext::Data(gp);
     const float d = data.walkDuration;
     float a = 0;
     bool first = true;

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "game/gameplay/EColor.h"
+#include "game/gameplay/ModelEvent.h"
 
 class Hint;
 class StartStation;
@@ -27,6 +28,9 @@ class Level : public hw::ComponentT<Level> {
     float scale = 1;
     bool isPlaying = false;
     hw::Handle<hw::AudioSource> walkAS;
+    /// Raised at the start of a tutorial level, just before its hints open (whoever plays the
+    /// level hides its hint button then: the hints are already shown).
+    ModelEvent onTutorialShown;
 
     /// Fastest line speed, in world units per second, below which the common walk time is
     /// shortened so the fastest line runs exactly this fast.

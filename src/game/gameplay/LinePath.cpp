@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics2D.h"
 #include "game/audio/SoundManager.h"
-#include "game/gameplay/GamePlay.h"
+#include "game/gameplay/PlayContext.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/StartStation.h"
 #include "game/gameplay/TargetStation.h"
@@ -41,8 +41,8 @@ void LinePath::RemapReferences(const hw::ReferenceRemap& remap) {
 
 void LinePath::SetStartStation(StartStation& station) {
     startStation = station.handle();
-    GamePlay* gp = GamePlay::instance();
-    hw::Color c = GamePlay::Data(gp).GetColor(station.color());
+    PlayContext* gp = PlayContext::current();
+    hw::Color c = PlayContext::Data(gp).GetColor(station.color());
     if (hw::LineRenderer* r = renderer.Get()) {
         r->startColor = r->endColor = c;
         r->SetEnabled(false);
@@ -94,7 +94,7 @@ void LinePath::CutUnnecessaryPart() {
 // where a cast from the first outside point towards the last dropped one meets a walker.
 void LinePath::TrimStart() {
     if (positions.empty()) return;
-    const uint32_t mask = GamePlay::Data(GamePlay::instance()).walkerLM;
+    const uint32_t mask = PlayContext::CurrentData().walkerLM;
     hw::Vec3 prev = positions.front();
     while (!positions.empty()) {
         hw::Vec3 first = positions.front();
@@ -125,7 +125,7 @@ void LinePath::TrimStart() {
 // The same from the end, against the houses.
 void LinePath::TrimEnd() {
     if (positions.empty()) return;
-    const uint32_t mask = GamePlay::Data(GamePlay::instance()).homeLM;
+    const uint32_t mask = PlayContext::CurrentData().homeLM;
     hw::Vec3 prev = positions.back();
     while (!positions.empty()) {
         hw::Vec3 last = positions.back();
@@ -207,8 +207,8 @@ void LinePath::Transport(float duration) {
 hw::Sequence LinePath::transport(float duration) {
     if (walkers == nullptr) walkers = std::make_shared<WalkerList>();
     transporting = true;
-    GamePlay* gp = GamePlay::instance();
-    rotate_ = gp != nullptr && gp->currentMod == EMod::pet_mod;
+    PlayContext* gp = PlayContext::current();
+    rotate_ = gp != nullptr && gp->mode() == EMod::pet_mod;
     velocity_ = GetVel(duration);
     for (size_t k = 0; k < walkers->size(); ++k)
         if (Walker* w = (*walkers)[k].Get()) w->SetOffset2Head(walkerOffset * float(k));
@@ -286,7 +286,7 @@ void LinePath::Arrive(bool petMode) {
     if (!walkers->empty() && (*walkers)[0].Get() == head) walkers->erase(walkers->begin());
     if (!walkers->empty()) {
         if (SoundManager* sm = SoundManager::instance())
-            sm->PlayRndSfx(GamePlay::Data(GamePlay::instance()).homeArrives);
+            sm->PlayRndSfx(PlayContext::CurrentData().homeArrives);
     } else {
         transportDone();
     }
@@ -298,7 +298,7 @@ void LinePath::transportDone() {
     if (level == nullptr || !level->isPlaying) return;
     Stop();
     transporting = false;
-    if (GamePlay* gp = GamePlay::instance()) gp->CheckWin();
+    onWalkEnded.Invoke();
 }
 
 void LinePath::AWalkerDed(Walker& walker) {

@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/LineRenderer.h"
+#include "game/gameplay/ModelEvent.h"
 
 class StartStation;
 class TargetStation;
@@ -40,6 +41,9 @@ class LinePath : public hw::ComponentT<LinePath> {
     hw::SequenceHandle walkSequence;
     float headDist = 0;
     int tmp_i = 0;
+    /// Raised when this line's walk ends while its level plays (every walker arrived, died or
+    /// was refused): the moment to judge the level.
+    ModelEvent onWalkEnded;
 
     float radius() const { return _radius; }
     hw::Vec3 startPos() const { return positions.empty() ? hw::Vec3{} : positions.front(); }

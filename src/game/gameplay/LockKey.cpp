@@ -2,15 +2,15 @@
 
 #include "engine/core/GameObject.h"
 #include "game/audio/SoundManager.h"
-#include "game/gameplay/GamePlay.h"
+#include "game/gameplay/PlayContext.h"
 #include "game/gameplay/ItemTaken.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/TargetStation.h"
 #include "game/gameplay/Walker.h"
 
 void LockKey::Start() {
-    GamePlay* gp = GamePlay::instance();
-    const Level* level = gp != nullptr ? gp->playingLevel.Get() : nullptr;
+    PlayContext* gp = PlayContext::current();
+    const Level* level = gp != nullptr ? gp->level() : nullptr;
     if (level != nullptr) home = hw::Handle<TargetStation>(level->GetTargetStation(color));
 }
 
@@ -23,7 +23,7 @@ void LockKey::OnTriggerEnter2D(hw::Component& otherCollider) {
 
     PlayItemTaken(*this, kRiseTime);
     if (SoundManager* sm = SoundManager::instance())
-        sm->PlayRndSfx(GamePlay::Data(GamePlay::instance()).itemTriggers);
+        sm->PlayRndSfx(PlayContext::CurrentData().itemTriggers);
 }
 
 void LockKey::RemapReferences(const hw::ReferenceRemap& remap) {

@@ -5,7 +5,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/audio/SoundManager.h"
-#include "game/gameplay/GamePlay.h"
+#include "game/gameplay/PlayContext.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/LinePath.h"
 #include "game/gameplay/Walker.h"
@@ -15,7 +15,7 @@ void Monster::Start() {
     scale = local.y;
     scales = local;
     lookDir = local.x >= 0 ? 1.0f : -1.0f;
-    if (GamePlay* gp = GamePlay::instance()) level = gp->playingLevel;
+    if (PlayContext* gp = PlayContext::current()) level = hw::Handle<Level>(gp->level());
     if (SoundManager* sm = SoundManager::instance()) sm->PlayRndSfx(appearClips);
     // The wake-up area's picture covers exactly its circle, whatever radius the level gave it,
     // so a player can see where the monster would notice a line.

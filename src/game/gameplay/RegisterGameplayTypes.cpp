@@ -6,10 +6,10 @@
 #include "game/data/ConfigAsset.h"
 #include "game/data/SkinSetAsset.h"
 #include "game/gameplay/DrawLine.h"
+#include "game/gameplay/EMod.h"
 #include "game/gameplay/EffectSkeleton.h"
 #include "game/gameplay/GameData.h"
 #include "game/gameplay/GameLayers.h"
-#include "game/gameplay/GamePlay.h"
 #include "game/gameplay/Hint.h"
 #include "game/gameplay/HitPool.h"
 #include "game/gameplay/HumanBridge.h"
@@ -22,14 +22,6 @@
 #include "game/gameplay/StartStation.h"
 #include "game/gameplay/TargetStation.h"
 #include "game/gameplay/Walker.h"
-#include "game/screens/ChooseSkinPetModUI.h"
-#include "game/screens/LevelBonusUI.h"
-#include "game/screens/LoseUI.h"
-#include "game/screens/PetModPopup.h"
-#include "game/screens/SkinOfferUI.h"
-#include "game/screens/SlotMachine.h"
-#include "game/screens/TrySkinSetController.h"
-#include "game/screens/VictoryUI.h"
 
 void RegisterGameplayTypes(hw::TypeRegistry& r) {
     // Named both for documents and for masks built in code (LayerMask::GetMask).
@@ -141,34 +133,6 @@ void RegisterGameplayTypes(hw::TypeRegistry& r) {
     // game scene all need them in the same registry.
     RegisterDrawLineTypes(r);
     RegisterObstacleTypes(r);
-    r.Component<GamePlay>("GamePlay")
-        .Field("data", &GamePlay::data)
-        .Field("skinSetAsset", &GamePlay::skinSetAsset)
-        .Field("petSDA", &GamePlay::petSDA)
-        .Field("walkerPrefabs", &GamePlay::walkerPrefabs)
-        .Field("hitPool", &GamePlay::hitPool)
-        .Field("homePSPool", &GamePlay::homePSPool)
-        .Field("superManPSPool", &GamePlay::superManPSPool)
-        .Field("takeItemPSPool", &GamePlay::takeItemPSPool)
-        .Field("humanBridgePrefabs", &GamePlay::humanBridgePrefabs)
-        .Field("drawLine", &GamePlay::drawLine)
-        .Field("levelPrefabs", &GamePlay::levelPrefabs)
-        .Field("levelBonusPrefabs", &GamePlay::levelBonusPrefabs)
-        .Field("levelPetModPrefabs", &GamePlay::levelPetModPrefabs)
-        .Field("hintBtn", &GamePlay::hintBtn)
-        .Field("homeUI", &GamePlay::homeUI)
-        .Field("gameUI", &GamePlay::gameUI)
-        .Field("bg", &GamePlay::bg)
-        .Field("prepareUpdateUI", &GamePlay::prepareUpdateUI)
-        .Field("coinText", &GamePlay::coinText)
-        .Field("skinOfferUI", &GamePlay::skinOfferUI)
-        .Field("chooseSkinPetModUI", &GamePlay::chooseSkinPetModUI)
-        .Field("levelBonusUI", &GamePlay::levelBonusUI)
-        .Field("trySkinSetController", &GamePlay::trySkinSetController)
-        .Field("victoryUI", &GamePlay::victoryUI)
-        .Field("loseUI", &GamePlay::loseUI)
-        .Field("slotMachine", &GamePlay::slotMachine)
-        .Field("petModPopup", &GamePlay::petModPopup);
 }
 
 void RegisterGameplayLoaders(hw::AssetStore& store, const hw::TypeRegistry& r) {

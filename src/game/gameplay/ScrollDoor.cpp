@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/audio/SoundManager.h"
-#include "game/gameplay/GamePlay.h"
+#include "game/gameplay/PlayContext.h"
 
 void ScrollDoor::Start() {
     if (hw::SpriteRenderer* sr = scrollSpr.Get()) {
@@ -20,7 +20,7 @@ void ScrollDoor::OnTriggerEnter2D(hw::Component& otherCollider) {
     triggered = true;
     if (hw::SpriteRenderer* sw = switcher.Get()) sw->sprite = switcherOnSpr;
     if (SoundManager* sm = SoundManager::instance())
-        sm->PlayRndSfx(GamePlay::Data(GamePlay::instance()).itemTriggers);
+        sm->PlayRndSfx(PlayContext::CurrentData().itemTriggers);
 }
 
 void ScrollDoor::Update() {

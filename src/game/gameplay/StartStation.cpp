@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/gameplay/GamePlay.h"
+#include "engine/core/Engine.h"
+#include "game/gameplay/PlayContext.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/Walker.h"
 
@@ -29,7 +30,7 @@ void StartStation::RemapReferences(const hw::ReferenceRemap& remap) {
 }
 
 void StartStation::Start() {
-    GamePlay* gp = GamePlay::instance();
+    PlayContext* gp = PlayContext::current();
     if (gp == nullptr) return;
     Level* l = level.Get();
     float scale = l != nullptr ? l->scale : 1.0f;
@@ -50,8 +51,8 @@ void StartStation::Start() {
 void StartStation::SetPath(LinePath& line) {
     path = line.handle();
     line.CutUnnecessaryPart();
-    GamePlay* gp = GamePlay::instance();
-    if (gp != nullptr && gp->currentMod == EMod::pet_mod) line.PlusPosition();
+    PlayContext* gp = PlayContext::current();
+    if (gp != nullptr && gp->mode() == EMod::pet_mod) line.PlusPosition();
     size_t n = std::min(walkers->size(), static_cast<size_t>(std::max(walkerCount, 0)));
     for (size_t i = 0; i < n; ++i)
         if (Walker* w = (*walkers)[i].Get()) w->SetPath(line);

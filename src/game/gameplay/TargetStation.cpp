@@ -1,6 +1,6 @@
 #include "game/gameplay/TargetStation.h"
 
-#include "game/gameplay/GamePlay.h"
+#include "game/gameplay/PlayContext.h"
 #include "game/gameplay/ParticlePool.h"
 
 std::string TargetStation::CounterText() const {
@@ -21,7 +21,8 @@ void TargetStation::RemapReferences(const hw::ReferenceRemap& remap) {
 }
 
 void TargetStation::Start() {
-    if (GamePlay* gp = GamePlay::instance()) houseSprites = gp->GetHouseSprites(ColorIndex(_color));
+    if (PlayContext* gp = PlayContext::current())
+        houseSprites = gp->GetHouseSprites(ColorIndex(_color));
     // A skin set without a house picture for this colour keeps the authored one (placeholders).
     if (hw::SpriteRenderer* sr = houseSR.Get(); sr != nullptr && houseSprites[0].Valid())
         sr->sprite = houseSprites[0];
@@ -51,13 +52,13 @@ void TargetStation::PlayEffect(hw::Handle<ParticlePool> pool) {
 
 void TargetStation::WalkerHome() {
     arrivedwalkerCount += 1;
-    GamePlay* gp = GamePlay::instance();
+    PlayContext* gp = PlayContext::current();
     if (!transfomed && houseSprites[1].Valid() && arrivedwalkerCount >= walkerRequire) {
         transfomed = true;
         if (hw::SpriteRenderer* sr = houseSR.Get()) sr->sprite = houseSprites[1];
-        if (gp != nullptr) PlayEffect(gp->superManPSPool);
+        if (gp != nullptr) PlayEffect(hw::Handle<ParticlePool>(gp->superManEffects()));
     }
     if (hw::TextMesh* t = houseText.Get()) t->text = CounterText();
-    if (gp != nullptr) PlayEffect(gp->homePSPool);
+    if (gp != nullptr) PlayEffect(hw::Handle<ParticlePool>(gp->homeEffects()));
     if (JellyEffect* j = jellyEffect.Get()) j->AddForce(5);
 }

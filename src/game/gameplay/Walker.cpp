@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/audio/SoundManager.h"
-#include "game/gameplay/GamePlay.h"
+#include "game/gameplay/PlayContext.h"
 #include "game/gameplay/HitPool.h"
 #include "game/gameplay/LinePath.h"
 #include "game/toolkit/Extension.h"
@@ -54,18 +54,18 @@ void Walker::SetData(float s, hw::Vec2 position) {
     running = false;
     pepsi = false;
 
-    GamePlay* gp = GamePlay::instance();
-    const GameData& data = GamePlay::Data(gp);
+    PlayContext* gp = PlayContext::current();
+    const GameData& data = PlayContext::Data(gp);
     trapLM = data.trapLM;
     walkerLM = data.walkerLM;
 
     if (hw::Transform* c = centerTrfm.Get()) c->SetLocalEulerAngles({0, 0, 0});
 
     hw::SkeletonAnimation* sk = skeleton.Get();
-    if (gp != nullptr && gp->currentMod == EMod::pet_mod) {
+    if (gp != nullptr && gp->mode() == EMod::pet_mod) {
         lookDirection = false;
-        if (sk != nullptr && gp->petSDA != nullptr) {
-            sk->SetSkeletonData(gp->petSDA);
+        if (sk != nullptr && gp->petSkeleton() != nullptr) {
+            sk->SetSkeletonData(gp->petSkeleton());
             sk->SetSkin(gp->GetPetSkinName(ColorIndex(_color)));
             sk->skeleton().SetSlotsToSetupPose();
             sk->Refresh();
@@ -117,8 +117,8 @@ void Walker::SetPath(LinePath& line) {
 void Walker::Run() {
     if (running) return;
     running = true;
-    GamePlay* gp = GamePlay::instance();
-    bool pets = gp != nullptr && gp->currentMod == EMod::pet_mod;
+    PlayContext* gp = PlayContext::current();
+    bool pets = gp != nullptr && gp->mode() == EMod::pet_mod;
     if (!pets)
         if (hw::SkeletonAnimation* sk = skeleton.Get()) sk->SetAnimation(0, "run", true);
 }
@@ -206,9 +206,9 @@ void Walker::CheckTrap() {
 }
 
 void Walker::Ded(hw::Vec2 dedPos, int sfxType) {
-    GamePlay* gp = GamePlay::instance();
+    PlayContext* gp = PlayContext::current();
     if (gp != nullptr)
-        if (HitPool* pool = gp->hitPool.Get())
+        if (HitPool* pool = gp->hitEffects())
             if (auto* fx = pool->GetEntity()) {
                 fx->transform().SetPosition({dedPos, 0});
                 fx->gameObject().SetActive(true);
@@ -220,7 +220,7 @@ void Walker::Ded(hw::Vec2 dedPos, int sfxType) {
     refusedByLockedHouse = false;
     SoundManager* sm = SoundManager::instance();
     if (sm == nullptr) return;
-    const GameData& data = GamePlay::Data(gp);
+    const GameData& data = PlayContext::Data(gp);
     hw::AudioSource* src = nullptr;
     if (sfxType == 2)
         src = sm->PlayRndSfx(data.hits);
@@ -239,7 +239,7 @@ void Walker::Heart() {
     if (hw::Transform* c = centerTrfm.Get()) c->SetLocalEulerAngles({0, 0, 0});
     hw::SkeletonAnimation* sk = skeleton.Get();
     if (sk == nullptr) return;
-    if (GamePlay* gp = GamePlay::instance())
+    if (PlayContext* gp = PlayContext::current())
         for (const auto& p : gp->GetPetHomeAttachments(skinId)) sk->SetAttachment(p.t1, p.t2);
     sk->SetAttachment("m", "");
     sk->SetAnimation(0, "win", true);

@@ -2,10 +2,10 @@
 // ChooseSkinPetModUI: the pet-skin choice of pet mode. Not offered in this build: Check never opens
 // anything.
 
-#include "engine/core/Component.h"
+#include "game/flow/FlowScreens.h"
 
-class ChooseSkinPetModUI : public hw::ComponentT<ChooseSkinPetModUI> {
+class ChooseSkinPetModUI : public hw::ComponentT<ChooseSkinPetModUI, StartOffer> {
   public:
     /// True when it opened the choice now.
-    bool Check() { return false; }
+    bool Check() override { return false; }
 };

@@ -4,11 +4,11 @@
 
 #include <functional>
 
-#include "engine/core/Component.h"
+#include "game/flow/FlowScreens.h"
 
-class LevelBonusUI : public hw::ComponentT<LevelBonusUI> {
+class LevelBonusUI : public hw::ComponentT<LevelBonusUI, BonusLevelOffer> {
   public:
-    void Show(std::function<void()> onAccept, std::function<void()> onReject);
+    void Show(std::function<void()> onAccept, std::function<void()> onReject) override;
     /// Bound to the panel's buttons; a second press after the answer does nothing.
     void _Accept();
     void _Reject();

@@ -4,7 +4,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/data/GameManager.h"
-#include "game/gameplay/GamePlay.h"
+#include "game/flow/GamePlay.h"
 
 void LevelText::OnEnable() {
     GameManager* gm = GameManager::instance();

@@ -1,10 +1,10 @@
 #pragma once
 // PetModPopup: the pet-mode popup. Not offered in this build: Check never opens anything.
 
-#include "engine/core/Component.h"
+#include "game/flow/FlowScreens.h"
 
-class PetModPopup : public hw::ComponentT<PetModPopup> {
+class PetModPopup : public hw::ComponentT<PetModPopup, StartOffer> {
   public:
     /// True when it opened the popup now.
-    bool Check() { return false; }
+    bool Check() override { return false; }
 };

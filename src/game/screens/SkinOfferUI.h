@@ -2,10 +2,10 @@
 // SkinOfferUI: the skin offer; opens on its own cadence. Not offered in this build: Check never
 // opens anything.
 
-#include "engine/core/Component.h"
+#include "game/flow/FlowScreens.h"
 
-class SkinOfferUI : public hw::ComponentT<SkinOfferUI> {
+class SkinOfferUI : public hw::ComponentT<SkinOfferUI, StartOffer> {
   public:
     /// True when it opened an offer now.
-    bool Check() { return false; }
+    bool Check() override { return false; }
 };

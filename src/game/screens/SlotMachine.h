@@ -2,10 +2,10 @@
 // SlotMachine: the coin-paid spin. Not built yet: Open only counts the request, so the start
 // cadence that leads to it can be seen.
 
-#include "engine/core/Component.h"
+#include "game/flow/FlowScreens.h"
 
-class SlotMachine : public hw::ComponentT<SlotMachine> {
+class SlotMachine : public hw::ComponentT<SlotMachine, SlotMachineScreen> {
   public:
     int openRequests = 0;
-    void Open() { ++openRequests; }
+    void Open() override { ++openRequests; }
 };

@@ -1,10 +1,9 @@
 #include "game/screens/TrySkinSetController.h"
 
-#include "game/gameplay/GamePlay.h"
-#include "game/screens/VictoryUI.h"
+#include "game/flow/GamePlay.h"
 
 void TrySkinSetController::Check(const std::function<void()>& finishCallback) {
     GamePlay* gp = GamePlay::instance();
-    if (VictoryUI* v = gp != nullptr ? gp->victoryUI.Get() : nullptr) v->SetDelay(true);
+    if (VictoryScreen* v = gp != nullptr ? gp->victoryUI.Get() : nullptr) v->SetDelay(true);
     if (finishCallback) finishCallback();
 }

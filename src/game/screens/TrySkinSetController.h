@@ -4,11 +4,11 @@
 
 #include <functional>
 
-#include "engine/core/Component.h"
+#include "game/flow/FlowScreens.h"
 
-class TrySkinSetController : public hw::ComponentT<TrySkinSetController> {
+class TrySkinSetController : public hw::ComponentT<TrySkinSetController, TrySkinTrack> {
   public:
-    void Refresh() {}
+    void Refresh() override {}
     /// Runs the try-skin progress after a win, then calls `finishCallback`.
-    void Check(const std::function<void()>& finishCallback);
+    void Check(const std::function<void()>& finishCallback) override;
 };

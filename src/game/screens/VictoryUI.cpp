@@ -1,9 +1,7 @@
 #include "game/screens/VictoryUI.h"
 
 #include "engine/core/GameObject.h"
-#include "game/gameplay/GamePlay.h"
-#include "game/gameplay/Level.h"
-#include "game/screens/LoseUI.h"
+#include "game/flow/ResultScreens.h"
 
 void VictoryUI::Open(bool currentLevel) {
     isCurrentLevel = currentLevel;

@@ -4,18 +4,18 @@
 // on (next level, replay, home); the coin flight, skin bar and ad pacing come with the full
 // result screen.
 
-#include "engine/core/Component.h"
+#include "game/flow/FlowScreens.h"
 
-class VictoryUI : public hw::ComponentT<VictoryUI> {
+class VictoryUI : public hw::ComponentT<VictoryUI, VictoryScreen> {
   public:
     /// Seconds between Open and the panel showing (set before each opening).
     float openDelay = 0;
     /// Whether the level won was the player's current one (set by Open).
     bool isCurrentLevel = false;
 
-    void SetDelay(bool value) { openDelay = value ? 1.0f : 0.0f; }
-    void Open(bool currentLevel);
-    void Close();
+    void SetDelay(bool value) override { openDelay = value ? 1.0f : 0.0f; }
+    void Open(bool currentLevel) override;
+    void Close() override;
     /// Between Open and Close, whether or not the panel is showing yet.
     bool isOpen() const { return opened_; }
 

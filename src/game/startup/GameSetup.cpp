@@ -14,13 +14,17 @@
 #include "engine/runtime/Application.h"
 #include "game/audio/RegisterAudioTypes.h"
 #include "game/data/GameManager.h"
+#include "game/data/RatingPrompt.h"
 #include "game/gameplay/GameLayers.h"
-#include "game/gameplay/GamePlay.h"
+#include "game/ads/RegisterAdsTypes.h"
+#include "game/flow/GamePlay.h"
+#include "game/flow/RegisterFlowTypes.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/RegisterDrawLine.h"
 #include "game/gameplay/RegisterGameplayTypes.h"
 #include "game/gameplay/RegisterObstacles.h"
-#include "game/screens/RegisterFlowScreenTypes.h"
+#include "game/screens/RegisterScreenTypes.h"
+#include "game/startup/LoadGameScene.h"
 #include "game/toolkit/ChangeSceneEffect.h"
 #include "game/toolkit/RegisterToolkitTypes.h"
 #include "game/toolkit/Services.h"
@@ -28,11 +32,16 @@
 void RegisterGameTypes(hw::TypeRegistry& registry) {
     RegisterToolkitTypes(registry);
     RegisterAudioTypes(registry);
+    RegisterAdsTypes(registry);
     RegisterGameplayTypes(registry);
-    RegisterFlowScreenTypes(registry);
+    RegisterFlowTypes(registry);
+    RegisterScreenTypes(registry);
+    registry.Component<LoadGameScene>("LoadGameScene")
+        .Field("gameSceneIndex", &LoadGameScene::gameSceneIndex);
     registry.Component<GameManager>("GameManager")
         .Field("changeSceneEffect", &GameManager::changeSceneEffect)
-        .Field("noAds2ShowUI", &GameManager::noAds2ShowUI);
+        .Field("noAds2ShowUI", &GameManager::noAds2ShowUI)
+        .Field("rateGameUI", &GameManager::rateGameUI);
 }
 
 std::vector<hw::Handle<Level>> LoadLevelTemplates(hw::DocumentLoader& loader,

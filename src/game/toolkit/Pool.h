@@ -12,6 +12,20 @@
 
 #include "engine/core/Engine.h"
 
+/// The first live item of `pool` that `reusable` accepts, else a new copy of `tmpl` under
+/// `owner`'s object, appended to the pool. Items destroyed by someone else are skipped. nullptr
+/// when nothing is reusable and there is no template (the caller says what is missing).
+template <class T, class Reusable>
+T* ReuseOrCopy(std::vector<hw::Handle<T>>& pool, const T* tmpl, hw::Component& owner,
+               Reusable&& reusable) {
+    for (const hw::Handle<T>& h : pool)
+        if (T* item = h.Get(); item != nullptr && reusable(*item)) return item;
+    if (tmpl == nullptr) return nullptr;
+    T* copy = owner.engine().Instantiate(*tmpl, &owner.transform());
+    if (copy != nullptr) pool.push_back(hw::Handle<T>(copy));
+    return copy;
+}
+
 template <class T>
 class Pool : public hw::ComponentT<Pool<T>> {
   public:
@@ -24,18 +38,12 @@ class Pool : public hw::ComponentT<Pool<T>> {
     /// object (local values from the template, its own active state). Nothing is reset or moved.
     /// Items destroyed by someone else are skipped. nullptr only without a usable template.
     T* GetEntity() {
-        for (const hw::Handle<T>& h : pool) {
-            T* item = h.Get();
-            if (item != nullptr && !item->gameObject().activeInHierarchy()) return item;
-        }
-        T* tmpl = entityTemplate.Get();
-        if (tmpl == nullptr) {
+        const T* tmpl = entityTemplate.Get();
+        T* item = ReuseOrCopy(pool, tmpl, *this,
+                              [](const T& t) { return !t.gameObject().activeInHierarchy(); });
+        if (item == nullptr && tmpl == nullptr)
             spdlog::error("pool '{}': no template", this->gameObject().name());
-            return nullptr;
-        }
-        T* copy = this->engine().Instantiate(*tmpl, &this->transform());
-        if (copy != nullptr) pool.push_back(hw::Handle<T>(copy));
-        return copy;
+        return item;
     }
 
     void RemapReferences(const hw::ReferenceRemap& remap) override {

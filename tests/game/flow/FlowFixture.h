@@ -13,6 +13,7 @@
 #include "game/ads/BridgeController.h"
 #include "game/ads/FirebaseManager.h"
 #include "game/data/GameManager.h"
+#include "game/flow/GamePlay.h"
 #include "game/gameplay/DrawLine.h"
 #include "game/gameplay/GameplayFixture.h"
 #include "game/screens/LevelBonusUI.h"
@@ -27,7 +28,7 @@ namespace flow_test {
 using namespace gameplay_test;
 namespace fs = std::filesystem;
 
-struct FlowFixture : GameplayFixture {
+struct FlowFixture : BasicGameplayFixture<GamePlay> {
     FlowFixture() {
         char pattern[] = "/tmp/hw-flow-XXXXXX";
         if (mkdtemp(pattern) != nullptr) dir = pattern;
@@ -127,6 +128,8 @@ struct FlowFixture : GameplayFixture {
             TargetStation& h = *l.GetTargetStation(s.color());
             LinePath* line = GiveLine(s, h, Pos2(s), Pos2(h));
             dl->paths.push_back(line->handle());
+            // As the drawing's own lines do: the walk's end reaches the drawing's listeners.
+            line->onWalkEnded.Add([this] { dl->onWalkEnded.Invoke(); });
         }
         ASSERT_TRUE(gp->CheckAndGo());
     }
@@ -145,8 +148,10 @@ struct FlowFixture : GameplayFixture {
         ADD_FAILURE() << "no crowd of colour " << ColorName(color);
         return *Playing()->startStations.front().Get();
     }
-    VictoryUI& Victory() { return *gp->victoryUI.Get(); }
-    LoseUI& Lose() { return *gp->loseUI.Get(); }
+    VictoryUI& Victory() { return *static_cast<VictoryUI*>(gp->victoryUI.Get()); }
+    LoseUI& Lose() { return *static_cast<LoseUI*>(gp->loseUI.Get()); }
+    LevelBonusUI& Bonus() { return *static_cast<LevelBonusUI*>(gp->levelBonusUI.Get()); }
+    SlotMachine& Slot() { return *static_cast<SlotMachine*>(gp->slotMachine.Get()); }
     bool Shown(const hw::Handle<hw::GameObject>& h) const {
         return h.Get() != nullptr && h.Get()->activeSelf();
     }

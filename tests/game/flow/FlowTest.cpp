@@ -5,6 +5,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/ads/GameConfig.h"
+#include "game/gameplay/HumanBridge.h"
 #include "game/flow/FlowFixture.h"
 #include "game/screens/CoinText.h"
 #include "game/screens/LevelText.h"
@@ -105,7 +106,7 @@ TEST_F(Flow, BonusLevelOfferedAfterThreeWins) {
         ASSERT_EQ(f.gp->levelBonusCheck, 3);
         f.gp->IgnoreOffer(c.ignoreOffer);
         f.gp->PlayCurrent();
-        LevelBonusUI& offer = *f.gp->levelBonusUI.Get();
+        LevelBonusUI& offer = f.Bonus();
         EXPECT_EQ(offer.gameObject().activeSelf(), c.answer >= 0);
         if (c.answer == 1) offer._Accept();
         if (c.answer == 0) offer._Reject();
@@ -122,7 +123,7 @@ TEST_F(Flow, BonusWinAdvancesTheBonusSequenceOnly) {
     gp->levelBonusPrefabs.push_back(Simple("B0"));
     gp->levelBonusCheck = 3;
     gp->PlayCurrent();
-    gp->levelBonusUI.Get()->_Accept();
+    Bonus()._Accept();
     ASSERT_NO_FATAL_FAILURE(DrawAllAndGo());
     StepUntil([&] { return !Playing()->isPlaying; });
     EXPECT_TRUE(Victory().isOpen());
@@ -141,9 +142,9 @@ TEST_F(Flow, SlotMachineConsideredEveryFifthStart) {
         f.NormalLevels(1);
         f.gm->userData().currentCoin = coins;
         for (int i = 0; i < 4; ++i) f.gp->PlayCurrent();
-        EXPECT_EQ(f.gp->slotMachine.Get()->openRequests, 0);
+        EXPECT_EQ(f.Slot().openRequests, 0);
         f.gp->PlayCurrent();
-        EXPECT_EQ(f.gp->slotMachine.Get()->openRequests, coins >= 50 ? 1 : 0);
+        EXPECT_EQ(f.Slot().openRequests, coins >= 50 ? 1 : 0);
         EXPECT_EQ(f.gp->checkOpenSlotMachine, 0);
     }
 }
@@ -173,7 +174,7 @@ TEST_F(Flow, SkipCostsAnAdOnlyOnTheCurrentNormalLevel) {
     gp->levelBonusPrefabs.push_back(Simple("B0"));
     gp->levelBonusCheck = 3;
     gp->PlayCurrent();
-    gp->levelBonusUI.Get()->_Accept();
+    Bonus()._Accept();
     ASSERT_EQ(PlayingName(), "B0");
     gp->SkipCurrenLevel();
     EXPECT_TRUE(bridge->rewardedRequests.empty());
@@ -209,7 +210,7 @@ TEST_F(Flow, GoingHomeTearsTheLevelDown) {
     gp->levelBonusPrefabs.push_back(Simple("B0"));
     gp->levelBonusCheck = 3;
     gp->PlayCurrent();
-    gp->levelBonusUI.Get()->_Accept();
+    Bonus()._Accept();
     ASSERT_NO_FATAL_FAILURE(DrawAllAndGo());
     engine.Step(kStep);
     gp->GoHome();
@@ -284,11 +285,11 @@ TEST_F(Flow, LevelCaptionFollowsTheLevelPlayedAndGoesBlankForABonusLevel) {
     EXPECT_EQ(nextText->text, "Level 2") << "the player's next level";
     gp->levelBonusCheck = 3;
     gp->PlayCurrent();
-    gp->levelBonusUI.Get()->_Accept();
+    Bonus()._Accept();
     EXPECT_EQ(text->text, "") << "bonus levels carry no number";
 
     go.SetActive(false);  // hidden: no longer follows
-    gp->levelBonusUI.Get()->_Reject();
+    Bonus()._Reject();
     gm->userData().SetIsBonusLevel(false);
     gp->play(3);
     EXPECT_EQ(text->text, "");
@@ -314,5 +315,34 @@ TEST_F(Flow, CoinCounterFollowsTheBalanceWhileShown) {
     EXPECT_EQ(text->text, "1030");
 }
 
+TEST_F(Flow, BridgePoolReusesAnIdleBridgeOfTheColourAndTeardownIdlesThemAll) {
+    for (EColor c : {EColor::blue, EColor::green}) {
+        hw::GameObject& t = engine.CreateTemplate("bridge");
+        t.SetActive(false);
+        HumanBridge* b = t.AddComponent<HumanBridge>();
+        b->_color = c;
+        gp->humanBridgePrefabs.push_back(b->handle());
+    }
+    HumanBridge* first = gp->GetHumanBridge(EColor::blue);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->gameObject().activeSelf()) << "shown by its SetData, not by the pool";
+    first->gameObject().SetActive(true);
+    HumanBridge* second = gp->GetHumanBridge(EColor::blue);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first) << "a bridge in use is not handed out again";
+    second->gameObject().SetActive(true);
+    first->gameObject().SetActive(false);
+    EXPECT_EQ(gp->GetHumanBridge(EColor::blue), first);
+    HumanBridge* green = gp->GetHumanBridge(EColor::green);
+    ASSERT_NE(green, nullptr);
+    EXPECT_EQ(green->color(), EColor::green);
+    EXPECT_EQ(gp->GetHumanBridge(EColor::pink), nullptr) << "no template for that colour";
+    EXPECT_EQ(gp->bridgePool.size(), 3u);
+
+    gp->ClearTrash();
+    EXPECT_FALSE(second->gameObject().activeSelf());
+}
+
 }  // namespace
+
 }  // namespace flow_test

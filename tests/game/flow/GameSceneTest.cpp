@@ -11,7 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/runtime/Application.h"
 #include "engine/ui/Button.h"
-#include "game/gameplay/GamePlay.h"
+#include "game/flow/GamePlay.h"
 #include "game/gameplay/Level.h"
 #include "game/startup/GameSetup.h"
 #include "game/toolkit/Services.h"

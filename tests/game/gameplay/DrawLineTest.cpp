@@ -82,6 +82,7 @@ struct DrawLineFixture : GameplayFixture {
         dl->gamePlayCGs.push_back(cg->handle());
         dl->pointer = &ptr;
         dl->onStroke = [this](StrokeOutcome o) { outcomes.push_back(o); };
+        gp->Listen(*dl);
         engine.Step(kStep);
     }
     ~DrawLineFixture() override {

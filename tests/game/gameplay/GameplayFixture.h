@@ -1,8 +1,10 @@
 #pragma once
 // A small world for the gameplay model: an engine on a fixed 1/60 s step with physics, a
-// GamePlay controller with configuration, walker templates per colour (tag = colour name,
-// 0.5 x 0.5 body), a hit-effect pool and particle pools, and builders for fixture levels
-// (stations, houses, traps) and for lines handed straight to stations.
+// stand-in play context (what the flow controller is to the model: configuration, mode, walker
+// templates per colour (tag = colour name, 0.5 x 0.5 body), a hit-effect pool and particle
+// pools, the playing level), and builders for fixture levels (stations, houses, traps) and for
+// lines handed straight to stations. The context counts the walks that ended (the judgements
+// a controller would make).
 
 #include <gtest/gtest.h>
 
@@ -18,16 +20,19 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/gameplay/DrawLine.h"
 #include "game/gameplay/EffectSkeleton.h"
-#include "game/gameplay/GamePlay.h"
+#include "game/data/SkinSetAsset.h"
 #include "game/gameplay/HitPool.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/LinePath.h"
 #include "game/gameplay/ParticlePool.h"
+#include "game/gameplay/PlayContext.h"
 #include "game/gameplay/StartStation.h"
 #include "game/gameplay/TargetStation.h"
 #include "game/gameplay/Walker.h"
 #include "game/toolkit/JellyEffect.h"
+#include "game/toolkit/Pool.h"
 
 namespace gameplay_test {
 
@@ -47,8 +52,84 @@ struct HouseSetup {
     hw::Vec2 size{1, 1};
 };
 
-struct GameplayFixture : ::testing::Test {
-    GameplayFixture() {
+/// The model's view of a controller, with the controller's field names, and nothing more.
+class TestPlayContext : public hw::ComponentT<TestPlayContext>, public PlayContext {
+  public:
+    std::shared_ptr<const GameData> data;
+    std::shared_ptr<const SkinSetAsset> skinSetAsset;
+    std::vector<hw::Handle<Walker>> walkerPrefabs;
+    std::vector<hw::Handle<Walker>> walkersPool;
+    hw::Handle<HitPool> hitPool;
+    hw::Handle<ParticlePool> homePSPool;
+    hw::Handle<ParticlePool> superManPSPool;
+    hw::Handle<ParticlePool> takeItemPSPool;
+    hw::Handle<Level> playingLevel;
+    EMod currentMod = EMod::normal_mod;
+    int32_t collectedCoin = 0;
+    /// Walks that ended while their level played (each would be judged).
+    int judgeRequests = 0;
+
+    void SetMod(EMod mod) { currentMod = mod; }
+
+    const GameData* gameData() const override { return data.get(); }
+    EMod mode() const override { return currentMod; }
+    Level* level() const override { return playingLevel.Get(); }
+    SkinSetData currentSkinSetData() const override {
+        return skinSetAsset != nullptr ? skinSetAsset->GetSkinSetData(0) : SkinSetData{};
+    }
+    std::shared_ptr<const hw::SkeletonData> GetWalkerSkeletonDA(int colorId) const override {
+        return currentSkinSetData().GetWalkerSkeleton(colorId);
+    }
+    std::shared_ptr<const hw::SkeletonData> petSkeleton() const override { return nullptr; }
+    std::string GetPetSkinName(int) const override { return {}; }
+    AttachmentList GetPetAttachments(int) const override { return {}; }
+    AttachmentList GetPetHomeAttachments(int) const override { return {}; }
+    std::array<hw::Sprite, 2> GetHouseSprites(int colorId) const override {
+        return currentSkinSetData().GetHomeSprs(colorId);
+    }
+    Walker* GetWalker(EColor color) override {
+        const int i = ColorIndex(color);
+        const Walker* tmpl =
+            i < static_cast<int>(walkerPrefabs.size()) ? walkerPrefabs[size_t(i)].Get() : nullptr;
+        return ReuseOrCopy(walkersPool, tmpl, *this, [color](const Walker& w) {
+            return !w.gameObject().activeInHierarchy() && w.color() == color;
+        });
+    }
+    HumanBridge* GetHumanBridge(EColor) override { return nullptr; }
+    HitPool* hitEffects() const override { return hitPool.Get(); }
+    ParticlePool* homeEffects() const override { return homePSPool.Get(); }
+    ParticlePool* superManEffects() const override { return superManPSPool.Get(); }
+    ParticlePool* takeItemEffects() const override { return takeItemPSPool.Get(); }
+    void CollectCoin(int32_t amount) override { collectedCoin += amount; }
+
+    /// Reacts to the drawing as the controller does, in the model's own terms: an accepted line
+    /// starts the walk once every crowd has one, laid points close the tutorial, and a walk's
+    /// end counts as a judgement.
+    void Listen(DrawLine& dl) {
+        auto self = handle();
+        dl.onLineAccepted.Add([self] {
+            if (Level* l = self.Get() != nullptr ? self.Get()->level() : nullptr) l->CheckAndGo();
+        });
+        dl.onPointsLaid.Add([self] {
+            if (Level* l = self.Get() != nullptr ? self.Get()->level() : nullptr) l->CloseTutorial();
+        });
+        dl.onWalkEnded.Add([self] {
+            if (TestPlayContext* c = self.Get()) ++c->judgeRequests;
+        });
+    }
+    /// Counts `line`'s walk ends as judgements.
+    void Judge(LinePath& line) {
+        line.onWalkEnded.Add([self = handle()] {
+            if (TestPlayContext* c = self.Get()) ++c->judgeRequests;
+        });
+    }
+};
+
+/// The world around one play context type: the stand-in here, the real controller in the flow
+/// tests (both have the controller's field names).
+template <class Context>
+struct BasicGameplayFixture : ::testing::Test {
+    BasicGameplayFixture() {
         engine.MakeCurrent();
         engine.clock().SetFixedStep(true, kStep);
         auto d = std::make_shared<GameData>();
@@ -58,8 +139,8 @@ struct GameplayFixture : ::testing::Test {
         d->platformLM = hw::LayerMask(1u << kWallLayer);
         data = d;
 
-        hw::GameObject& root = engine.CreateGameObject("GamePlay");
-        gp = root.AddComponent<GamePlay>();
+        hw::GameObject& root = engine.CreateGameObject("PlayContext");
+        gp = root.AddComponent<Context>();
         gp->data = data;
         for (int c = 0; c < kColorCount; ++c)
             gp->walkerPrefabs.push_back(MakeWalkerTemplate(EColor(c)));
@@ -157,6 +238,7 @@ struct GameplayFixture : ::testing::Test {
         line->DrawEnd();
         line->targetStation = house.handle();
         station.SetPath(*line);
+        if constexpr (requires { gp->Judge(*line); }) gp->Judge(*line);
         return line;
     }
 
@@ -185,8 +267,10 @@ struct GameplayFixture : ::testing::Test {
     hw::Engine engine;
     hw::PhysicsSystem physics{engine};
     std::shared_ptr<const GameData> data;
-    GamePlay* gp = nullptr;
+    Context* gp = nullptr;
 };
+
+using GameplayFixture = BasicGameplayFixture<TestPlayContext>;
 
 inline hw::Vec2 Pos2(const hw::Component& c) {
     hw::Vec3 p = c.transform().position();

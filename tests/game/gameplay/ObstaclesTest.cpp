@@ -625,34 +625,6 @@ TEST_F(Obstacles, ShippedPrefabsAreWiredAsTheCodeExpects) {
     EXPECT_EQ(b->skeleton.Get()->skeleton().CurrentSkin()->name, "blue_02");
 }
 
-TEST_F(Obstacles, BridgePoolReusesAnIdleBridgeOfTheColourAndTeardownIdlesThemAll) {
-    for (EColor c : {EColor::blue, EColor::green}) {
-        hw::GameObject& t = engine.CreateTemplate("bridge");
-        t.SetActive(false);
-        HumanBridge* b = t.AddComponent<HumanBridge>();
-        b->_color = c;
-        gp->humanBridgePrefabs.push_back(b->handle());
-    }
-    HumanBridge* first = gp->GetHumanBridge(EColor::blue);
-    ASSERT_NE(first, nullptr);
-    EXPECT_FALSE(first->gameObject().activeSelf()) << "shown by its SetData, not by the pool";
-    first->gameObject().SetActive(true);
-    HumanBridge* second = gp->GetHumanBridge(EColor::blue);
-    ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first) << "a bridge in use is not handed out again";
-    second->gameObject().SetActive(true);
-    first->gameObject().SetActive(false);
-    EXPECT_EQ(gp->GetHumanBridge(EColor::blue), first);
-    HumanBridge* green = gp->GetHumanBridge(EColor::green);
-    ASSERT_NE(green, nullptr);
-    EXPECT_EQ(green->color(), EColor::green);
-    EXPECT_EQ(gp->GetHumanBridge(EColor::pink), nullptr) << "no template for that colour";
-    EXPECT_EQ(gp->bridgePool.size(), 3u);
-
-    gp->ClearTrash();
-    EXPECT_FALSE(second->gameObject().activeSelf());
-}
-
 TEST_F(Obstacles, LevelCheckFindsTheKeyOfAPlacedKeyPrefab) {
     const fs::path dir = fs::temp_directory_path() / "hw_obstacles_levelcheck";
     fs::create_directories(dir);

@@ -11,7 +11,7 @@ using WalkerStep = GameplayFixture;
 
 namespace {
 
-EffectSkeleton* LastHitEffect(GamePlay& gp) {
+EffectSkeleton* LastHitEffect(TestPlayContext& gp) {
     HitPool* pool = gp.hitPool.Get();
     for (auto it = pool->pool.rbegin(); it != pool->pool.rend(); ++it)
         if (EffectSkeleton* e = it->Get(); e != nullptr && e->gameObject().activeSelf()) return e;

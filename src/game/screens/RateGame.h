@@ -1,10 +1,10 @@
 #pragma once
 // RateGame: the store-rating prompt. Not asked in this build: CheckRate never opens it.
 
-#include "engine/core/Component.h"
+#include "game/data/RatingPrompt.h"
 
-class RateGame : public hw::ComponentT<RateGame> {
+class RateGame : public hw::ComponentT<RateGame, RatingPrompt> {
   public:
     /// True when it opened the rating prompt now.
-    bool CheckRate() { return false; }
+    bool CheckRate() override { return false; }
 };

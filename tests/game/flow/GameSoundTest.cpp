@@ -24,7 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio/SoundManager.h"
-#include "game/gameplay/GamePlay.h"
+#include "game/flow/GamePlay.h"
 #include "game/startup/GameSetup.h"
 #include "game/toolkit/Services.h"
 

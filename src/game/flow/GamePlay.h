@@ -1,9 +1,15 @@
 #pragma once
-// GamePlay: the controller of the game scene (GamePlay::instance()). It holds what the gameplay
-// model reads (the configuration, the skin catalogue and the selection look-ups, the game mode,
-// the walker pool and the effect pools, the level being played) and runs the flow of play:
-// choosing and starting levels with the offers in front of them, judging a level when a line's
-// walk ends, tearing levels down, and the player's actions (replay, skip, hint, home).
+// GamePlay: the controller of the game scene (GamePlay::instance()). It serves the gameplay
+// model as its PlayContext (the configuration, the skin catalogue and the selection look-ups,
+// the game mode, the walker pool and the effect pools, the level being played) and runs the
+// flow of play: choosing and starting levels with the offers in front of them, judging a level
+// when a line's walk ends, tearing levels down, and the player's actions (replay, skip, hint,
+// home).
+//
+// The model tells it what happened through events, subscribed here: the drawing's "line
+// accepted" (start the walk), "points laid" (close the tutorial) and "walk ended" (judge), and
+// a tutorial level's "tutorial shown" (hide the hint button). The screens it opens are reached
+// through the interfaces of FlowScreens.h.
 //
 // Authored: data, skinSetAsset, petSDA, walkerPrefabs, humanBridgePrefabs, levelPrefabs,
 // levelBonusPrefabs, levelPetModPrefabs, hitPool, homePSPool, superManPSPool, takeItemPSPool,
@@ -21,32 +27,26 @@
 #include "game/data/SkinSetAsset.h"
 #include "game/data/SkinSetData.h"
 #include "game/data/records/Gen.h"
+#include "game/flow/FlowScreens.h"
 #include "game/gameplay/EColor.h"
 #include "game/gameplay/EMod.h"
 #include "game/gameplay/GameData.h"
+#include "game/gameplay/PlayContext.h"
 #include "game/toolkit/Pair.h"
 #include "game/toolkit/Singleton.h"
 
-class ChooseSkinPetModUI;
 class DrawLine;
 class HitPool;
 class HumanBridge;
-class LevelBonusUI;
-class LoseUI;
-class PetModPopup;
-class SkinOfferUI;
-class SlotMachine;
-class TrySkinSetController;
-class VictoryUI;
 class Level;
 class ParticlePool;
 class PetModData;
 class UserData;
 class Walker;
 
-class GamePlay : public Singleton<GamePlay> {
+class GamePlay : public Singleton<GamePlay>, public PlayContext {
   public:
-    using AttachmentList = std::vector<Pair<std::string, std::string>>;
+    using AttachmentList = PlayContext::AttachmentList;
 
     // ---- authored ---------------------------------------------------------------------------
     std::shared_ptr<const GameData> data;
@@ -72,14 +72,14 @@ class GamePlay : public Singleton<GamePlay> {
     hw::Handle<hw::GameObject> prepareUpdateUI;
     hw::Handle<hw::GameObject> coinText;
     hw::Handle<DrawLine> drawLine;
-    hw::Handle<SkinOfferUI> skinOfferUI;
-    hw::Handle<ChooseSkinPetModUI> chooseSkinPetModUI;
-    hw::Handle<LevelBonusUI> levelBonusUI;
-    hw::Handle<TrySkinSetController> trySkinSetController;
-    hw::Handle<VictoryUI> victoryUI;
-    hw::Handle<LoseUI> loseUI;
-    hw::Handle<SlotMachine> slotMachine;
-    hw::Handle<PetModPopup> petModPopup;
+    hw::Handle<StartOffer> skinOfferUI;
+    hw::Handle<StartOffer> chooseSkinPetModUI;
+    hw::Handle<BonusLevelOffer> levelBonusUI;
+    hw::Handle<TrySkinTrack> trySkinSetController;
+    hw::Handle<VictoryScreen> victoryUI;
+    hw::Handle<LoseScreen> loseUI;
+    hw::Handle<SlotMachineScreen> slotMachine;
+    hw::Handle<StartOffer> petModPopup;
 
     // ---- run-time state ---------------------------------------------------------------------
     EMod currentMod = EMod::normal_mod;
@@ -112,9 +112,8 @@ class GamePlay : public Singleton<GamePlay> {
     /// the game's configuration (the headless runner puts its one level there and plays it).
     static inline std::function<void(GamePlay&)> onCreated;
 
-    /// The configuration of `gp`, or the defaults when there is no controller or no asset, so
-    /// model code never has to test for them.
-    static const GameData& Data(const GamePlay* gp);
+    /// The configuration of `gp`, or the defaults when there is no controller or no asset.
+    static const GameData& Data(const GamePlay* gp) { return PlayContext::Data(gp); }
 
     /// Creation in the game scene: takes the records from the app controller (or sends the
     /// player back to the loading scene without it), fits the camera, shows the home screen.
@@ -123,7 +122,7 @@ class GamePlay : public Singleton<GamePlay> {
     /// Shown exactly in normal mode: the try-skin controller's object.
     void SetMod(EMod mod);
     void IgnoreOffer(bool value) { ignoreOffer = value; }
-    void CollectCoin(int32_t amount) { collectedCoin += amount; }
+    void CollectCoin(int32_t amount) override { collectedCoin += amount; }
     void OpenGameUI(bool open);
     bool IsPlayingCurrentLevel() const;
 
@@ -146,26 +145,36 @@ class GamePlay : public Singleton<GamePlay> {
     const std::vector<hw::Handle<Level>>& CurrentList() const;
     /// An inactive pooled walker of that colour, else a new copy of its template under this
     /// object (not activated here; SetData does). Null when the colour has no template.
-    Walker* GetWalker(EColor color);
+    Walker* GetWalker(EColor color) override;
     /// The same over bridgePool and humanBridgePrefabs.
-    HumanBridge* GetHumanBridge(EColor color);
+    HumanBridge* GetHumanBridge(EColor color) override;
 
     SkinSetData GetSkinSetData(int skinSetId) const;
-    SkinSetData currentSkinSetData() const;
+    SkinSetData currentSkinSetData() const override;
     PetSkinData GetPetSkinData(int skinSetId) const;
     PetSkinData currentPetSkinData() const;
-    std::shared_ptr<const hw::SkeletonData> GetWalkerSkeletonDA(int colorId) const;
-    std::string GetPetSkinName(int colorId) const;
-    AttachmentList GetPetAttachments(int colorId) const;
-    AttachmentList GetPetHomeAttachments(int colorId) const;
-    std::array<hw::Sprite, 2> GetHouseSprites(int colorId) const;
+    std::shared_ptr<const hw::SkeletonData> GetWalkerSkeletonDA(int colorId) const override;
+    std::string GetPetSkinName(int colorId) const override;
+    AttachmentList GetPetAttachments(int colorId) const override;
+    AttachmentList GetPetHomeAttachments(int colorId) const override;
+    std::array<hw::Sprite, 2> GetHouseSprites(int colorId) const override;
+
+    // ---- the rest of the model's view (PlayContext) ------------------------------------------
+    const GameData* gameData() const override { return data.get(); }
+    EMod mode() const override { return currentMod; }
+    Level* level() const override;
+    std::shared_ptr<const hw::SkeletonData> petSkeleton() const override { return petSDA; }
+    HitPool* hitEffects() const override;
+    ParticlePool* homeEffects() const override;
+    ParticlePool* superManEffects() const override;
+    ParticlePool* takeItemEffects() const override;
 
     /// A line's walk ended: win when every line finished and every house is full, loss as soon
     /// as a finished line's house is short. Nothing once the level stopped playing.
     void CheckWin();
     /// Starts the walk once every crowd of the playing level has its line.
     bool CheckAndGo();
-    /// Opens the playing level's hints (tutorial levels ask for it without an ad).
+    /// Opens the playing level's hints (after a rewarded ad when `showReward`).
     void Hint(bool showReward);
     void CloseTutorial();
 
@@ -174,4 +183,15 @@ class GamePlay : public Singleton<GamePlay> {
   private:
     /// Stops the judged level and tells the listener.
     void Judged(Level& level, bool win);
+    /// Subscribes to the drawing's events, once per drawing (the field may be wired after
+    /// creation, so this runs at every level start).
+    void ListenToDrawLine();
+    // The drawing subscribed to; a copy of the controller is subscribed to nothing yet.
+    struct Listened {
+        hw::Handle<DrawLine> drawLine;
+        Listened() = default;
+        Listened(const Listened&) {}
+        Listened& operator=(const Listened&) { return *this; }
+    };
+    Listened listened_;
 };

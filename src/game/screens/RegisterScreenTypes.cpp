@@ -1,46 +1,25 @@
-#include "game/screens/RegisterFlowScreenTypes.h"
+#include "game/screens/RegisterScreenTypes.h"
 
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
-#include "game/ads/BridgeController.h"
-#include "game/ads/FirebaseManager.h"
-#include "game/gameplay/GamePlay.h"
-#include "game/gameplay/Level.h"
 #include "game/screens/ChooseSkinPetModUI.h"
 #include "game/screens/CoinText.h"
 #include "game/screens/LevelBonusUI.h"
 #include "game/screens/LevelText.h"
 #include "game/screens/LoseUI.h"
 #include "game/screens/PetModPopup.h"
+#include "game/screens/RateGame.h"
 #include "game/screens/SkinOfferUI.h"
 #include "game/screens/SlotMachine.h"
 #include "game/screens/TrySkinSetController.h"
 #include "game/screens/VictoryUI.h"
-#include "game/startup/LoadGameScene.h"
-#include "game/startup/RateGame.h"
 
 namespace {
 
 void RegisterMethods() {
     using hw::UiEventArg;
     using hw::UiMethods;
-    // The play button of the home screen: normal mode, home screen away, current level.
-    UiMethods::Register<GamePlay>("_Play", [](GamePlay& g, const UiEventArg&) {
-        g.SetMod(EMod::normal_mod);
-        g.OpenHoneUI(false, false);
-        g.PlayCurrent();
-    });
-    UiMethods::Register<GamePlay>("_Replay", [](GamePlay& g, const UiEventArg&) {
-        if (Level* level = g.playingLevel.Get()) level->Done();
-        g.Replay(false);
-    });
-    UiMethods::Register<GamePlay>("_Hint", [](GamePlay& g, const UiEventArg&) { g.Hint(true); });
-    UiMethods::Register<GamePlay>("_Skip",
-                                  [](GamePlay& g, const UiEventArg&) { g.SkipCurrenLevel(); });
-    UiMethods::Register<GamePlay>("_GoHome", [](GamePlay& g, const UiEventArg&) { g.GoHome(); });
-    UiMethods::Register<GamePlay>("_ReplayFromBegin",
-                                  [](GamePlay& g, const UiEventArg&) { g.ReplayFromBegin(); });
     UiMethods::Register<VictoryUI>("_NextLevel",
                                    [](VictoryUI& v, const UiEventArg&) { v._NextLevel(); });
     UiMethods::Register<VictoryUI>("_Replay", [](VictoryUI& v, const UiEventArg&) { v._Replay(); });
@@ -56,10 +35,8 @@ void RegisterMethods() {
 
 }  // namespace
 
-void RegisterFlowScreenTypes(hw::TypeRegistry& r) {
+void RegisterScreenTypes(hw::TypeRegistry& r) {
     RegisterMethods();
-    r.Component<LoadGameScene>("LoadGameScene")
-        .Field("gameSceneIndex", &LoadGameScene::gameSceneIndex);
     r.Component<VictoryUI>("VictoryUI");
     r.Component<LoseUI>("LoseUI");
     r.Component<LevelBonusUI>("LevelBonusUI");
@@ -73,7 +50,4 @@ void RegisterFlowScreenTypes(hw::TypeRegistry& r) {
     r.Component<ChooseSkinPetModUI>("ChooseSkinPetModUI");
     r.Component<SlotMachine>("SlotMachine");
     r.Component<RateGame>("RateGame");
-    r.Component<VOLQ::FirebaseManager>("FirebaseManager");
-    r.Component<VOLQ::BridgeController>("BridgeController")
-        .Field("firebaseManager", &VOLQ::BridgeController::firebaseManager);
 }

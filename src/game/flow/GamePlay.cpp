@@ -1,4 +1,4 @@
-#include "game/gameplay/GamePlay.h"
+#include "game/flow/GamePlay.h"
 
 #include <spdlog/spdlog.h>
 
@@ -18,16 +18,9 @@
 #include "game/gameplay/StartStation.h"
 #include "game/gameplay/TargetStation.h"
 #include "game/gameplay/Walker.h"
-#include "game/screens/ChooseSkinPetModUI.h"
-#include "game/screens/LevelBonusUI.h"
-#include "game/screens/LoseUI.h"
-#include "game/screens/PetModPopup.h"
-#include "game/screens/SkinOfferUI.h"
-#include "game/screens/SlotMachine.h"
-#include "game/screens/TrySkinSetController.h"
-#include "game/screens/VictoryUI.h"
-#include "game/startup/RateGame.h"
+#include "game/data/RatingPrompt.h"
 #include "game/toolkit/ChangeSceneEffect.h"
+#include "game/toolkit/Pool.h"
 
 namespace {
 
@@ -40,11 +33,10 @@ void Show(const hw::Handle<hw::GameObject>& h, bool on) {
     if (hw::GameObject* go = h.Get()) go->SetActive(on);
 }
 
-// The prompt is reached through the app controller's link once the rating screen exists; the
-// scene's first one serves until then.
+// The prompt is reached through the app object's link; no prompt wired, no prompt.
 bool CheckRate() {
-    hw::Engine* e = hw::Engine::CurrentOrNull();
-    RateGame* r = e != nullptr ? e->FindObjectOfType<RateGame>() : nullptr;
+    GameManager* gm = GameManager::instance();
+    RatingPrompt* r = gm != nullptr ? gm->rateGameUI.Get() : nullptr;
     return r != nullptr && r->CheckRate();
 }
 
@@ -73,11 +65,6 @@ void LogEvent(const std::string& name) {
 
 }  // namespace
 
-const GameData& GamePlay::Data(const GamePlay* gp) {
-    static const GameData defaults;
-    return gp != nullptr && gp->data != nullptr ? *gp->data : defaults;
-}
-
 void GamePlay::RemapReferences(const hw::ReferenceRemap& remap) {
     for (auto& h : walkerPrefabs) h = remap.Map(h);
     for (auto* list : {&levelPrefabs, &levelBonusPrefabs, &levelPetModPrefabs})
@@ -104,33 +91,60 @@ void GamePlay::RemapReferences(const hw::ReferenceRemap& remap) {
 }
 
 Walker* GamePlay::GetWalker(EColor color) {
-    for (const auto& h : walkersPool)
-        if (Walker* w = h.Get();
-            w != nullptr && !w->gameObject().activeInHierarchy() && w->color() == color)
-            return w;
-    Walker* tmpl = At(walkerPrefabs, ColorIndex(color)).Get();
-    if (tmpl == nullptr) {
+    const Walker* tmpl = At(walkerPrefabs, ColorIndex(color)).Get();
+    Walker* w = ReuseOrCopy(walkersPool, tmpl, *this, [color](const Walker& x) {
+        return !x.gameObject().activeInHierarchy() && x.color() == color;
+    });
+    if (w == nullptr && tmpl == nullptr)
         spdlog::error("GamePlay: no walker template for colour {}", ColorName(color));
-        return nullptr;
-    }
-    Walker* w = engine().Instantiate(*tmpl, &transform());
-    if (w != nullptr) walkersPool.push_back(w->handle());
     return w;
 }
 
 HumanBridge* GamePlay::GetHumanBridge(EColor color) {
-    for (const auto& h : bridgePool)
-        if (HumanBridge* b = h.Get();
-            b != nullptr && !b->gameObject().activeInHierarchy() && b->color() == color)
-            return b;
-    HumanBridge* tmpl = At(humanBridgePrefabs, ColorIndex(color)).Get();
-    if (tmpl == nullptr) {
+    const HumanBridge* tmpl = At(humanBridgePrefabs, ColorIndex(color)).Get();
+    HumanBridge* b = ReuseOrCopy(bridgePool, tmpl, *this, [color](const HumanBridge& x) {
+        return !x.gameObject().activeInHierarchy() && x.color() == color;
+    });
+    if (b == nullptr && tmpl == nullptr)
         spdlog::error("GamePlay: no bridge template for colour {}", ColorName(color));
-        return nullptr;
-    }
-    HumanBridge* b = engine().Instantiate(*tmpl, &transform());
-    if (b != nullptr) bridgePool.push_back(b->handle());
     return b;
+}
+
+Level* GamePlay::level() const {
+    return playingLevel.Get();
+}
+
+HitPool* GamePlay::hitEffects() const {
+    return hitPool.Get();
+}
+
+ParticlePool* GamePlay::homeEffects() const {
+    return homePSPool.Get();
+}
+
+ParticlePool* GamePlay::superManEffects() const {
+    return superManPSPool.Get();
+}
+
+ParticlePool* GamePlay::takeItemEffects() const {
+    return takeItemPSPool.Get();
+}
+
+void GamePlay::ListenToDrawLine() {
+    DrawLine* dl = drawLine.Get();
+    if (dl == nullptr || listened_.drawLine == drawLine) return;
+    listened_.drawLine = drawLine;
+    // Each reaction runs where the drawing raises it, inside the same frame step.
+    auto self = handle();
+    dl->onLineAccepted.Add([self] {
+        if (GamePlay* gp = self.Get()) gp->CheckAndGo();
+    });
+    dl->onPointsLaid.Add([self] {
+        if (GamePlay* gp = self.Get()) gp->CloseTutorial();
+    });
+    dl->onWalkEnded.Add([self] {
+        if (GamePlay* gp = self.Get()) gp->CheckWin();
+    });
 }
 
 SkinSetData GamePlay::GetSkinSetData(int skinSetId) const {
@@ -190,7 +204,7 @@ void GamePlay::Start() {
 
 void GamePlay::SetMod(EMod mod) {
     currentMod = mod;
-    if (TrySkinSetController* t = trySkinSetController.Get())
+    if (TrySkinTrack* t = trySkinSetController.Get())
         t->gameObject().SetActive(mod == EMod::normal_mod);
 }
 
@@ -228,7 +242,7 @@ void GamePlay::PlayCurrent() {
     if (currentMod == EMod::pet_mod) {
         if (petmodData == nullptr) return;
         play(petmodData->currentLevelId);
-        if (ChooseSkinPetModUI* c = chooseSkinPetModUI.Get()) c->Check();
+        if (StartOffer* c = chooseSkinPetModUI.Get()) c->Check();
         return;
     }
     if (userData == nullptr) return;
@@ -248,7 +262,7 @@ void GamePlay::PlayCurrent() {
                 userData->SetIsBonusLevel(false);
                 play(userData->currentLevelId);
             };
-            if (LevelBonusUI* ui = levelBonusUI.Get()) {
+            if (BonusLevelOffer* ui = levelBonusUI.Get()) {
                 ui->Show(accept, reject);
             } else {
                 // Without the offer screen the offer cannot be answered; play on normally.
@@ -264,12 +278,12 @@ void GamePlay::PlayCurrent() {
     }
     play(userData->currentLevelId);
     bool offer = false;
-    if (PetModPopup* p = petModPopup.Get()) offer = p->Check();
+    if (StartOffer* p = petModPopup.Get()) offer = p->Check();
     if (offer) {
         ignoreOffer = false;
     } else if (ignoreOffer) {
         ignoreOffer = false;
-    } else if (SkinOfferUI* s = skinOfferUI.Get()) {
+    } else if (StartOffer* s = skinOfferUI.Get()) {
         offer = s->Check();
     }
     const bool rated = CheckRate();
@@ -277,7 +291,7 @@ void GamePlay::PlayCurrent() {
     if (offer || rated || checkOpenSlotMachine < 5) return;
     checkOpenSlotMachine = 0;
     if (userData->currentCoin >= d.slotMachineSpend)
-        if (SlotMachine* m = slotMachine.Get()) m->Open();
+        if (SlotMachineScreen* m = slotMachine.Get()) m->Open();
 }
 
 const std::vector<hw::Handle<Level>>& GamePlay::CurrentList() const {
@@ -287,7 +301,8 @@ const std::vector<hw::Handle<Level>>& GamePlay::CurrentList() const {
 }
 
 void GamePlay::play(int32_t levelId) {
-    if (LoseUI* l = loseUI.Get()) l->Close();
+    ListenToDrawLine();
+    if (LoseScreen* l = loseUI.Get()) l->Close();
     ClearTrash();
     collectedCoin = 0;
     Show(coinText, false);
@@ -303,11 +318,15 @@ void GamePlay::play(int32_t levelId) {
         return;
     }
     if (currentMod == EMod::normal_mod)
-        if (TrySkinSetController* t = trySkinSetController.Get()) t->Refresh();
+        if (TrySkinTrack* t = trySkinSetController.Get()) t->Refresh();
     playingLevelId = levelId;
     onLevelChanged.Invoke();
     Level* level = engine().Instantiate(*tmpl, &transform());
     playingLevel = level != nullptr ? level->handle() : hw::Handle<Level>{};
+    if (level != nullptr)
+        level->onTutorialShown.Add([self = handle()] {
+            if (GamePlay* gp = self.Get()) Show(gp->hintBtn, false);
+        });
     Show(hintBtn, true);
     Show(gameUI, true);
 }
@@ -335,7 +354,7 @@ void GamePlay::CheckWin() {
     if (dl->AllPathsFinished()) {
         if (level->CheckWin()) {
             auto openVictory = [this, isCurrentLevel] {
-                if (VictoryUI* v = victoryUI.Get()) {
+                if (VictoryScreen* v = victoryUI.Get()) {
                     v->SetDelay(true);
                     v->Open(isCurrentLevel);
                 }
@@ -352,10 +371,10 @@ void GamePlay::CheckWin() {
                 } else {
                     levelBonusCheck += 1;
                     auto finish = [this, isCurrentLevel] {
-                        if (VictoryUI* v = victoryUI.Get()) v->Open(isCurrentLevel);
+                        if (VictoryScreen* v = victoryUI.Get()) v->Open(isCurrentLevel);
                         Show(coinText, true);
                     };
-                    if (TrySkinSetController* t = trySkinSetController.Get())
+                    if (TrySkinTrack* t = trySkinSetController.Get())
                         t->Check(finish);
                     else
                         finish();
@@ -366,13 +385,13 @@ void GamePlay::CheckWin() {
             if (SoundManager* sm = SoundManager::instance()) sm->PlaySfx(Data(this).win, 0, 0.8f);
             Judged(*level, true);
         } else {
-            if (LoseUI* l = loseUI.Get()) l->Open(isCurrentLevel, 0);
+            if (LoseScreen* l = loseUI.Get()) l->Open(isCurrentLevel, 0);
             Judged(*level, false);
         }
     } else {
         if (!dl->CheckEarlyLose()) return;
         Judged(*level, false);
-        if (LoseUI* l = loseUI.Get()) l->Open(isCurrentLevel, 0);
+        if (LoseScreen* l = loseUI.Get()) l->Open(isCurrentLevel, 0);
     }
     Show(gameUI, false);
 }
