@@ -7,7 +7,7 @@ find_program(HW_RSVG_CONVERT rsvg-convert REQUIRED)
 add_executable(atlaspack tools/atlaspack/main.cpp tools/atlaspack/Packer.cpp
                tools/atlaspack/Rasterizer.cpp)
 target_include_directories(atlaspack PRIVATE ${PROJECT_SOURCE_DIR}/tools/atlaspack)
-target_link_libraries(atlaspack PRIVATE SDL2::SDL2 SDL2_image::SDL2_image nlohmann_json::nlohmann_json)
+target_link_libraries(atlaspack PRIVATE hw_engine_io SDL2::SDL2 SDL2_image::SDL2_image nlohmann_json::nlohmann_json)
 
 if(NOT HW_GENERATED_DIR)
   set(HW_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
@@ -37,7 +37,7 @@ endif()
 # Contact sheets of every skin and piece, for looking at the art without the game:
 #   gallery OUTDIR   (writes walkers.png, world.png, ui.png, ...)
 add_executable(gallery tools/gallery/main.cpp)
-target_link_libraries(gallery PRIVATE hw_engine_anim hw_engine_render)
+target_link_libraries(gallery PRIVATE hw_engine_anim hw_engine_render hw_engine_io)
 target_compile_definitions(gallery PRIVATE HW_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
                            HW_ATLAS_DIR="${HW_ATLAS_DIR}")
 add_dependencies(gallery hw_atlases)

@@ -9,7 +9,7 @@ add_library(soundsynth_core STATIC
   tools/soundsynth/Music.cpp
   tools/soundsynth/Sound.cpp)
 target_include_directories(soundsynth_core PUBLIC ${PROJECT_SOURCE_DIR}/tools/soundsynth)
-target_link_libraries(soundsynth_core PUBLIC PkgConfig::SNDFILE)
+target_link_libraries(soundsynth_core PUBLIC hw_engine_io PkgConfig::SNDFILE)
 add_executable(soundsynth tools/soundsynth/main.cpp)
 target_link_libraries(soundsynth PRIVATE soundsynth_core Threads::Threads)
 # Optimized in every configuration so a Debug build does not slow the build step.

@@ -31,6 +31,7 @@ function(hw_test_suite name dir)
 endfunction()
 
 hw_test_suite(test_engine_core    tests/engine/core    SANITIZE LIBS hw_engine_core)
+hw_test_suite(test_engine_io      tests/engine/io      SANITIZE LIBS hw_engine_io)
 hw_test_suite(test_engine_tween   tests/engine/tween   SANITIZE LIBS hw_engine_tween)
 hw_test_suite(test_engine_prefs   tests/engine/prefs   SANITIZE LIBS hw_engine_prefs)
 hw_test_suite(test_engine_device  tests/engine/device  LIBS hw_engine_device)

@@ -8,7 +8,7 @@ set(HW_CONTACTSHEET_SOURCES tools/contactsheet/ContactSheet.cpp tools/contactshe
     tools/contactsheet/Sheet.cpp)
 add_executable(contactsheet tools/contactsheet/main.cpp ${HW_CONTACTSHEET_SOURCES})
 target_include_directories(contactsheet PRIVATE ${PROJECT_SOURCE_DIR}/tools/contactsheet)
-# The engine's render library for its caption font, its data library for file reads, and the
-# SDL image and font libraries.
-target_link_libraries(contactsheet PRIVATE hw_engine_render hw_engine_data SDL2::SDL2 SDL2_image::SDL2_image
+# The engine's render library for its caption font, its data and io libraries for file reads,
+# and the SDL image and font libraries.
+target_link_libraries(contactsheet PRIVATE hw_engine_render hw_engine_data hw_engine_io SDL2::SDL2 SDL2_image::SDL2_image
                       SDL2_ttf::SDL2_ttf nlohmann_json::nlohmann_json)

@@ -1,7 +1,6 @@
 #include "app/ArtCheck.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "engine/anim/ParticleEffectData.h"
 #include "engine/anim/SkeletonData.h"
+#include "engine/io/TextFile.h"
 #include "engine/render/TextureAtlas.h"
 
 namespace hw::app {
@@ -40,12 +40,8 @@ bool LooksLikeSkeleton(const fs::path& file) {
     std::error_code ec;
     auto size = fs::file_size(file, ec);
     if (ec || size > (64u << 20)) return true;  // let the loader report it
-    std::string text(size, '\0');
-    FILE* f = std::fopen(file.string().c_str(), "rb");
-    if (f == nullptr) return true;
-    size_t n = std::fread(text.data(), 1, text.size(), f);
-    std::fclose(f);
-    text.resize(n);
+    std::string text;
+    if (!ReadTextFile(file, text)) return true;
     return text.find("\"bones\"") != std::string::npos;
 }
 

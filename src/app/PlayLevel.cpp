@@ -11,7 +11,7 @@
 
 #include "app/InputScript.h"
 #include "engine/core/GameObject.h"
-#include "engine/data/JsonFile.h"
+#include "engine/io/TextFile.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Input.h"

@@ -1,11 +1,10 @@
 #include "app/RecordCommand.h"
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
+#include "engine/io/TextFile.h"
 #include "game/data/records/RecordCodec.h"
 #include "game/data/records/RecordJson.h"
 #include "game/data/records/SaveLoadSystem.h"
@@ -14,10 +13,8 @@ namespace hw::app {
 namespace {
 
 std::optional<std::string> ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    std::string bytes;
+    if (!ReadTextFile(path, bytes)) return std::nullopt;
     return bytes;
 }
 

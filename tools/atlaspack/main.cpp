@@ -17,12 +17,12 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Packer.h"
 #include "Rasterizer.h"
+#include "engine/io/TextFile.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -88,10 +88,10 @@ int main(int argc, char** argv) {
     json settings = json::object();
     fs::path settingsPath = fs::path(src) / "atlas.json";
     if (fs::exists(settingsPath)) {
-        std::ifstream in(settingsPath);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        settings = json::parse(ss.str(), nullptr, false);
+        // An unreadable file leaves the text empty, which is reported as not a JSON object.
+        std::string text;
+        hw::ReadTextFile(settingsPath, text);
+        settings = json::parse(text, nullptr, false);
         if (settings.is_discarded() || !settings.is_object())
             return Fail(settingsPath.string() + ": not a JSON object");
     }

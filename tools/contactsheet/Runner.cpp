@@ -8,9 +8,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
+
+#include "engine/io/TextFile.h"
 
 extern char** environ;
 
@@ -70,10 +70,9 @@ bool Spawn(const RunJob& job, std::vector<std::string>& env, pid_t& pid, std::st
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string text;
+    hw::ReadTextFile(path, text);  // a missing or unreadable file reads as empty
+    return text;
 }
 
 }  // namespace

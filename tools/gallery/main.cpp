@@ -15,16 +15,15 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/anim/SkeletonDrawItems.h"
+#include "engine/io/TextFile.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
@@ -158,10 +157,10 @@ bool CreatureSheet(const std::string& atlasPath, const std::string& out) {
 }
 
 nlohmann::json LoadLooks() {
-    std::ifstream in(std::string(HW_ASSETS_DIR) + "/skeletons/walkers/looks.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
+    // An unreadable file leaves the text empty, which is reported as malformed.
+    std::string text;
+    hw::ReadTextFile(std::string(HW_ASSETS_DIR) + "/skeletons/walkers/looks.json", text);
+    auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.contains("skinSets") || !doc.contains("petSkins")) {
         std::fprintf(stderr, "gallery: skeletons/walkers/looks.json is missing or malformed\n");
         return nlohmann::json();
@@ -349,13 +348,8 @@ bool AtlasSheet(const std::string& atlasPath, const std::string& out) {
     const int cell = 130, cols = 10;
     std::vector<std::string> names;
     // TextureAtlas has no iteration; read the names from the document itself.
-    FILE* f = std::fopen(atlasPath.c_str(), "rb");
-    if (!f) return false;
     std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fclose(f);
+    if (!hw::ReadTextFile(atlasPath, text)) return false;
     size_t pos = 0;
     while ((pos = text.find("\": {", pos)) != std::string::npos) {
         size_t start = text.rfind('"', pos - 1);

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
 #include "Dsp.h"
+#include "engine/io/TextFile.h"
 
 namespace soundsynth {
 namespace {
@@ -31,12 +31,8 @@ uint32_t OggCrc(const unsigned char* data, size_t size) {
 // tool would write different bytes for the same samples. Every page gets a
 // fixed serial (the file holds one stream) and its checksum is recomputed.
 bool FixOggSerial(const std::filesystem::path& path) {
-    std::vector<unsigned char> bytes;
-    {
-        std::ifstream in(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) return false;
-    }
+    std::vector<uint8_t> bytes;
+    if (!hw::ReadTextFile(path, bytes)) return false;
     constexpr uint32_t kSerial = 0x48574844;
     size_t at = 0;
     while (at < bytes.size()) {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
+
+#include "engine/io/TextFile.h"
 
 namespace hw::animjson {
 
@@ -148,12 +148,7 @@ void Reader::WarnUnknownKeys(const Json& obj, std::initializer_list<std::string_
 }
 
 bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return !in.bad();
+    return ReadTextFile(path, out);
 }
 
 }  // namespace hw::animjson

@@ -1,12 +1,11 @@
 #include "engine/data/DocumentLoader.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/io/TextFile.h"
 
 namespace hw {
 
@@ -114,14 +113,10 @@ bool DocumentLoader::ReadFile(const std::string& file, std::string& error, std::
         error = std::filesystem::exists(full, ec) ? "not a file" : "file not found";
         return false;
     }
-    std::ifstream in(full, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (!in.good() && !in.eof()) {
+    if (!ReadTextFile(full, text)) {
         error = "cannot read file";
         return false;
     }
-    text = ss.str();
     return true;
 }
 

@@ -1,14 +1,13 @@
 #include "engine/prefs/Preferences.h"
 
 #include <ctime>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <system_error>
 
 #include <spdlog/spdlog.h>
 
-#include "engine/prefs/AtomicFile.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/TextFile.h"
 
 namespace hw {
 
@@ -37,15 +36,12 @@ void Preferences::Load() {
     std::filesystem::remove(AtomicFile::TempPathFor(path_), ec);
 
     if (!std::filesystem::exists(path_, ec)) return;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadTextFile(path_, text)) {
         spdlog::warn("preferences {}: cannot open; starting empty", path_.string());
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         MoveCorruptFileAside();
         return;
@@ -129,7 +125,11 @@ bool Preferences::Save() {
     // the rest of the store writable.
     std::string text = values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     text += '\n';
-    if (!AtomicFile::Write(path_, text, beforeRename_)) return false;
+    AtomicFile::Failure failure;
+    if (!AtomicFile::Write(path_, text, beforeRename_, &failure)) {
+        spdlog::error("{}", failure.message);
+        return false;
+    }
     dirty_ = false;
     return true;
 }

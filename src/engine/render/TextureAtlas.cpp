@@ -3,9 +3,9 @@
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/io/TextFile.h"
 
 namespace hw {
 namespace {
@@ -24,16 +24,14 @@ bool ReadNumber(const nlohmann::json& obj, const char* key, float& out, const st
 }  // namespace
 
 bool TextureAtlas::Load(SDL_Renderer* renderer, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadTextFile(path, text)) {
         spdlog::error("{}: cannot open atlas", path);
         texture_ = std::make_unique<Texture>(Texture::Placeholder(renderer));
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string baseDir = std::filesystem::path(path).parent_path().string();
-    return LoadFromText(renderer, text.str(), baseDir, path);
+    return LoadFromText(renderer, text, baseDir, path);
 }
 
 bool TextureAtlas::LoadFromText(SDL_Renderer* renderer, std::string_view text,

@@ -1,25 +1,21 @@
 #include "game/data/ConfigAsset.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/data/FieldCodec.h"
 #include "engine/data/ReadContext.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/io/TextFile.h"
 
 bool ReadConfigAsset(const hw::TypeRegistry& registry, hw::AssetStore& store,
                      const std::filesystem::path& path, const std::string& file,
                      std::type_index type, void* out, hw::LoadReport& report) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!hw::ReadTextFile(path, text)) {
         report.Add(file, "-", "-", "cannot open the file");
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         report.Add(file, "-", "-", "not a JSON object");
         return false;

@@ -4,13 +4,12 @@
 #include "engine/device/AppInfo.h"
 #include "engine/device/DeviceServices.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/data/DocumentLoader.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/io/TextFile.h"
 #include "engine/runtime/Application.h"
 #include "game/audio/RegisterAudioTypes.h"
 #include "game/data/GameManager.h"
@@ -60,14 +59,12 @@ std::vector<hw::Handle<Level>> LoadLevelTemplates(hw::DocumentLoader& loader,
 }
 
 bool ReadLevelLists(const std::filesystem::path& file, LevelLists& lists) {
-    std::ifstream in(file);
-    if (!in) {
+    std::string text;
+    if (!hw::ReadTextFile(file, text)) {
         spdlog::error("{}: cannot read the level lists", file.string());
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         spdlog::error("{}: not a JSON object", file.string());
         return false;

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/prefs/AtomicFile.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/prefs/DataFolder.h"
 
 namespace fs = std::filesystem;
@@ -126,15 +126,6 @@ TEST_F(PreferencesTest, FailureBeforeRenameKeepsOldFileAndRetriesLater) {
     p.SetBeforeRenameHookForTesting({});
     ASSERT_TRUE(p.Flush());
     EXPECT_EQ(Preferences(dir).GetInt("level"), 4);
-}
-
-TEST_F(PreferencesTest, FailureToCreateTempFileKeepsOldFile) {
-    Preferences p(dir);
-    p.SetInt("x", 1);
-    // A folder in the temp file's place makes the write fail even for root.
-    fs::create_directories(hw::AtomicFile::TempPathFor(File()) / "blocker");
-    EXPECT_FALSE(hw::AtomicFile::Write(File(), "{\"x\": 2}"));
-    EXPECT_EQ(Preferences(dir).GetInt("x"), 1);
 }
 
 TEST_F(PreferencesTest, LeftoverTempFileFromACrashIsIgnored) {

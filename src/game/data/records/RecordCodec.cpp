@@ -8,6 +8,7 @@
 
 #include "game/data/nrbf/NrbfReader.h"
 #include "game/data/nrbf/NrbfWriter.h"
+#include "game/data/records/RecordMembers.h"
 
 using nrbf::BinaryType;
 using nrbf::Error;
@@ -25,24 +26,7 @@ std::string Backing(std::string_view property) {
     return "<" + std::string(property) + ">k__BackingField";
 }
 
-enum class Kind { Int, Bool, List, Array };
-
-struct MemberLayout {
-    const char* property;
-    Kind kind;
-};
-
-constexpr MemberLayout kUserDataMembers[] = {
-    {"currentLevelId", Kind::Int},       {"currentLevelBonusId", Kind::Int},
-    {"isPlayingBonusLevel", Kind::Bool}, {"currentCoin", Kind::Int},
-    {"unlockedSkinSetIds", Kind::List},  {"boughtSkinSetIds", Kind::List},
-    {"currentSkinSetId", Kind::Int},     {"trySkinSetData", Kind::Array},
-    {"endGameSkinSetData", Kind::Array},
-};
-constexpr MemberLayout kPetModDataMembers[] = {
-    {"currentLevelId", Kind::Int},
-    {"currentSkinId", Kind::Int},
-};
+using Kind = MemberKind;
 
 MemberType TypeOf(Kind kind) {
     MemberType type;
@@ -64,17 +48,16 @@ MemberType TypeOf(Kind kind) {
     return type;
 }
 
-template <size_t N>
-std::optional<std::vector<MemberType>> TypesByName(const MemberLayout (&members)[N],
-                                                   const std::vector<std::string>& names) {
+template <class Record>
+std::optional<std::vector<MemberType>> TypesByName(const std::vector<std::string>& names) {
     std::vector<MemberType> types;
     for (const std::string& name : names) {
-        const MemberLayout* found = nullptr;
-        for (const MemberLayout& member : members) {
+        const RecordMember<Record>* found = nullptr;
+        for (const RecordMember<Record>& member : RecordLayout<Record>::kMembers) {
             if (Backing(member.property) == name) found = &member;
         }
         if (!found) return std::nullopt;
-        types.push_back(TypeOf(found->kind));
+        types.push_back(TypeOf(found->kind()));
     }
     return types;
 }
@@ -82,8 +65,8 @@ std::optional<std::vector<MemberType>> TypesByName(const MemberLayout (&members)
 // Class records written without member types can only be read for the classes we know.
 std::optional<std::vector<MemberType>> KnownMemberTypes(const std::string& className,
                                                         const std::vector<std::string>& names) {
-    if (className == "UserData") return TypesByName(kUserDataMembers, names);
-    if (className == "PetModData") return TypesByName(kPetModDataMembers, names);
+    if (className == RecordLayout<UserData>::kClassName) return TypesByName<UserData>(names);
+    if (className == RecordLayout<PetModData>::kClassName) return TypesByName<PetModData>(names);
     // The list is known by its members, not by its (platform-specific) type name.
     std::vector<MemberType> types;
     for (const std::string& name : names) {
@@ -99,14 +82,16 @@ std::optional<std::vector<MemberType>> KnownMemberTypes(const std::string& class
 
 // ---- encoding -------------------------------------------------------------------------------
 
-std::vector<nrbf::Writer::Member> MemberList(const MemberLayout* layout, size_t count,
-                                             std::vector<std::string>& names) {
+template <class Record>
+std::vector<nrbf::Writer::Member> MemberList(std::vector<std::string>& names) {
+    const auto& layout = RecordLayout<Record>::kMembers;
+    const size_t count = std::size(layout);
     names.clear();
     for (size_t i = 0; i < count; ++i) names.push_back(Backing(layout[i].property));
     std::vector<nrbf::Writer::Member> members;
     for (size_t i = 0; i < count; ++i) {
         nrbf::Writer::Member member{names[i], BinaryType::Primitive};
-        switch (layout[i].kind) {
+        switch (layout[i].kind()) {
             case Kind::Int:
                 member.primitive = PrimitiveType::Int32;
                 break;
@@ -127,84 +112,96 @@ std::vector<nrbf::Writer::Member> MemberList(const MemberLayout* layout, size_t 
     return members;
 }
 
-}  // namespace
-
-std::vector<uint8_t> EncodeRecord(const UserData& data, const RecordNames& names) {
+// The stream the platform serializer writes: the root class record with every member in stored
+// order, then each referenced object in the order its id was handed out. Ids go to the root's
+// lists and arrays in member order as the root is written, and to a list's backing array only
+// when that list is written, so the backing arrays come last.
+template <class Record>
+std::vector<uint8_t> EncodeAs(const Record& data, const RecordNames& names, size_t sizeHint) {
     nrbf::Writer w;
-    w.Reserve(1100);
+    w.Reserve(sizeHint);
     w.Header(kRootId);
     w.Library(kLibraryId, names.library);
     std::vector<std::string> memberNames;
-    w.ClassWithMembersAndTypes(
-        kRootId, "UserData", MemberList(kUserDataMembers, std::size(kUserDataMembers), memberNames),
-        kLibraryId);
+    w.ClassWithMembersAndTypes(kRootId, RecordLayout<Record>::kClassName,
+                               MemberList<Record>(memberNames), kLibraryId);
 
-    // Referenced objects get ids in the order they are first met and are written afterwards in
-    // that order; the list backing arrays are met only while the lists are written.
+    // Objects still to write, in id order; one of the last three is set.
+    struct Pending {
+        int32_t id;
+        const IntList* list = nullptr;                // a list object
+        const std::vector<int32_t>* array = nullptr;  // an Int32 array a member holds
+        std::vector<int32_t> backing;                 // a list's backing array
+    };
+    std::vector<Pending> pending;
     int32_t nextId = kLibraryId + 1;
-    const int32_t unlockedId = nextId++;
-    const int32_t boughtId = nextId++;
-    int32_t tryId = 0, endId = 0;
-    if (data.trySkinSetData) tryId = nextId++;
-    if (data.endGameSkinSetData)
-        endId = data.endGameSkinSetData == data.trySkinSetData ? tryId : nextId++;
+    ForEachMember(data, [&](std::string_view, const auto& value) {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, int32_t>) {
+            w.Int32(value);
+        } else if constexpr (std::is_same_v<T, bool>) {
+            w.Boolean(value);
+        } else if constexpr (std::is_same_v<T, IntList>) {
+            pending.push_back({nextId, &value, nullptr, {}});
+            w.Reference(nextId++);
+        } else {
+            static_assert(std::is_same_v<T, UserData::IntArray>);
+            if (!value) return w.Null();
+            // Members holding one array object refer to it once written.
+            for (const Pending& p : pending) {
+                if (p.array == value.get()) return w.Reference(p.id);
+            }
+            pending.push_back({nextId, nullptr, value.get(), {}});
+            w.Reference(nextId++);
+        }
+    });
 
-    w.Int32(data.currentLevelId);
-    w.Int32(data.currentLevelBonusId);
-    w.Boolean(data.isPlayingBonusLevel);
-    w.Int32(data.currentCoin);
-    w.Reference(unlockedId);
-    w.Reference(boughtId);
-    w.Int32(data.currentSkinSetId);
-    tryId ? w.Reference(tryId) : w.Null();
-    endId ? w.Reference(endId) : w.Null();
-
-    // Lists that never grew all point at the platform's one shared empty array.
-    const int32_t unlockedItemsId = nextId++;
-    const bool shareEmpty =
-        data.unlockedSkinSetIds.capacity() == 0 && data.boughtSkinSetIds.capacity() == 0;
-    const int32_t boughtItemsId = shareEmpty ? unlockedItemsId : nextId++;
     static const std::string kItems = "_items", kSize = "_size", kVersion = "_version";
-    w.ClassWithMembersAndTypes(unlockedId, RecordNames::kIntListType,
-                               {{kItems, BinaryType::PrimitiveArray, PrimitiveType::Int32},
-                                {kSize, BinaryType::Primitive, PrimitiveType::Int32},
-                                {kVersion, BinaryType::Primitive, PrimitiveType::Int32}},
-                               0);
-    w.Reference(unlockedItemsId);
-    w.Int32(data.unlockedSkinSetIds.size());
-    w.Int32(data.unlockedSkinSetIds.version());
-    w.ClassWithId(boughtId, unlockedId);
-    w.Reference(boughtItemsId);
-    w.Int32(data.boughtSkinSetIds.size());
-    w.Int32(data.boughtSkinSetIds.version());
-    if (data.trySkinSetData)
-        w.ArrayOfInt32(tryId, data.trySkinSetData->data(), data.trySkinSetData->size());
-    if (endId && endId != tryId)
-        w.ArrayOfInt32(endId, data.endGameSkinSetData->data(), data.endGameSkinSetData->size());
-    for (auto [id, list] : {std::pair{unlockedItemsId, &data.unlockedSkinSetIds},
-                            std::pair{boughtItemsId, &data.boughtSkinSetIds}}) {
-        if (id == unlockedItemsId && list == &data.boughtSkinSetIds) break;
-        std::vector<int32_t> backing = list->items();
-        backing.resize(static_cast<size_t>(list->capacity()), 0);
-        w.ArrayOfInt32(id, backing.data(), backing.size());
+    int32_t listMetadataId = 0;  // the first list carries the class's metadata, the rest point at it
+    int32_t emptyBackingId = 0;  // lists that never grew all point at the platform's one empty array
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (const IntList* list = pending[i].list) {
+            const int32_t listId = pending[i].id;
+            int32_t itemsId = list->capacity() == 0 ? emptyBackingId : 0;
+            if (itemsId == 0) {
+                itemsId = nextId++;
+                if (list->capacity() == 0) emptyBackingId = itemsId;
+                std::vector<int32_t> backing = list->items();
+                backing.resize(static_cast<size_t>(list->capacity()), 0);
+                pending.push_back({itemsId, nullptr, nullptr, std::move(backing)});
+            }
+            if (listMetadataId == 0) {
+                listMetadataId = listId;
+                w.ClassWithMembersAndTypes(
+                    listId, RecordNames::kIntListType,
+                    {{kItems, BinaryType::PrimitiveArray, PrimitiveType::Int32},
+                     {kSize, BinaryType::Primitive, PrimitiveType::Int32},
+                     {kVersion, BinaryType::Primitive, PrimitiveType::Int32}},
+                    0);
+            } else {
+                w.ClassWithId(listId, listMetadataId);
+            }
+            w.Reference(itemsId);
+            w.Int32(list->size());
+            w.Int32(list->version());
+        } else {
+            const std::vector<int32_t>& values =
+                pending[i].array ? *pending[i].array : pending[i].backing;
+            w.ArrayOfInt32(pending[i].id, values.data(), values.size());
+        }
     }
     w.MessageEnd();
     return w.Take();
 }
 
+}  // namespace
+
+std::vector<uint8_t> EncodeRecord(const UserData& data, const RecordNames& names) {
+    return EncodeAs(data, names, 1100);
+}
+
 std::vector<uint8_t> EncodeRecord(const PetModData& data, const RecordNames& names) {
-    nrbf::Writer w;
-    w.Reserve(200);
-    w.Header(kRootId);
-    w.Library(kLibraryId, names.library);
-    std::vector<std::string> memberNames;
-    w.ClassWithMembersAndTypes(
-        kRootId, "PetModData",
-        MemberList(kPetModDataMembers, std::size(kPetModDataMembers), memberNames), kLibraryId);
-    w.Int32(data.currentLevelId);
-    w.Int32(data.currentSkinId);
-    w.MessageEnd();
-    return w.Take();
+    return EncodeAs(data, names, 200);
 }
 
 // ---- decoding -------------------------------------------------------------------------------
@@ -231,7 +228,7 @@ class Mapper {
         return nullptr;
     }
 
-    std::optional<Error> Int(const nrbf::Object& owner, const char* property, int32_t& out) {
+    std::optional<Error> Read(const nrbf::Object& owner, std::string_view property, int32_t& out) {
         const nrbf::Value* value = Find(owner, property);
         if (!value) return std::nullopt;
         if (value->kind != nrbf::Value::Kind::Primitive || value->primitive != PrimitiveType::Int32)
@@ -240,7 +237,7 @@ class Mapper {
         return std::nullopt;
     }
 
-    std::optional<Error> Bool(const nrbf::Object& owner, const char* property, bool& out) {
+    std::optional<Error> Read(const nrbf::Object& owner, std::string_view property, bool& out) {
         const nrbf::Value* value = Find(owner, property);
         if (!value) return std::nullopt;
         if (value->kind != nrbf::Value::Kind::Primitive ||
@@ -250,8 +247,8 @@ class Mapper {
         return std::nullopt;
     }
 
-    std::optional<Error> Array(const nrbf::Object& owner, const char* property,
-                               UserData::IntArray& out) {
+    std::optional<Error> Read(const nrbf::Object& owner, std::string_view property,
+                              UserData::IntArray& out) {
         const nrbf::Value* value = Find(owner, property);
         if (!value) return std::nullopt;
         if (value->IsNull()) {
@@ -272,7 +269,7 @@ class Mapper {
         return std::nullopt;
     }
 
-    std::optional<Error> List(const nrbf::Object& owner, const char* property, IntList& out) {
+    std::optional<Error> Read(const nrbf::Object& owner, std::string_view property, IntList& out) {
         const nrbf::Value* value = Find(owner, property);
         if (!value) return std::nullopt;
         if (value->IsNull()) {
@@ -311,7 +308,7 @@ class Mapper {
     }
 
   private:
-    Error Wrong(const char* property, const char* expected, const nrbf::Value& value) {
+    Error Wrong(std::string_view property, const char* expected, const nrbf::Value& value) {
         return Error{"member " + std::string(property) + ": expected " + expected, value.offset};
     }
 
@@ -338,35 +335,19 @@ class Mapper {
     std::vector<std::pair<uint32_t, UserData::IntArray>> arrays_;
 };
 
-#define HW_MAP(call) \
-    if (std::optional<Error> failed = (call)) return *failed
-
-Result<AnyRecord> MapUserData(const nrbf::Graph& graph) {
+// Members are read in stored order and the first one of the wrong kind is the error.
+template <class Record>
+Result<AnyRecord> MapRecord(const nrbf::Graph& graph) {
     const nrbf::Object& root = graph.Root();
     Mapper m(graph);
-    UserData data;
-    HW_MAP(m.Int(root, "currentLevelId", data.currentLevelId));
-    HW_MAP(m.Int(root, "currentLevelBonusId", data.currentLevelBonusId));
-    HW_MAP(m.Bool(root, "isPlayingBonusLevel", data.isPlayingBonusLevel));
-    HW_MAP(m.Int(root, "currentCoin", data.currentCoin));
-    HW_MAP(m.List(root, "unlockedSkinSetIds", data.unlockedSkinSetIds));
-    HW_MAP(m.List(root, "boughtSkinSetIds", data.boughtSkinSetIds));
-    HW_MAP(m.Int(root, "currentSkinSetId", data.currentSkinSetId));
-    HW_MAP(m.Array(root, "trySkinSetData", data.trySkinSetData));
-    HW_MAP(m.Array(root, "endGameSkinSetData", data.endGameSkinSetData));
+    Record data;
+    std::optional<Error> failed;
+    ForEachMember(data, [&](std::string_view property, auto& value) {
+        if (!failed) failed = m.Read(root, property, value);
+    });
+    if (failed) return *failed;
     return AnyRecord(std::move(data));
 }
-
-Result<AnyRecord> MapPetModData(const nrbf::Graph& graph) {
-    const nrbf::Object& root = graph.Root();
-    Mapper m(graph);
-    PetModData data;
-    HW_MAP(m.Int(root, "currentLevelId", data.currentLevelId));
-    HW_MAP(m.Int(root, "currentSkinId", data.currentSkinId));
-    return AnyRecord(std::move(data));
-}
-
-#undef HW_MAP
 
 }  // namespace
 
@@ -379,8 +360,8 @@ Result<AnyRecord> DecodeRecord(const uint8_t* data, size_t size) {
     if (root.kind != nrbf::Object::Kind::Class)
         return Error{"not a save record: the root is not a class record", root.offset};
     const std::string& name = graph->ClassOf(root).name;
-    if (name == "UserData") return MapUserData(*graph);
-    if (name == "PetModData") return MapPetModData(*graph);
+    if (name == RecordLayout<UserData>::kClassName) return MapRecord<UserData>(*graph);
+    if (name == RecordLayout<PetModData>::kClassName) return MapRecord<PetModData>(*graph);
     return Error{"not a save record: " + name, root.offset};
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "game/data/records/RecordMembers.h"
+
 using nlohmann::ordered_json;
 using nrbf::Error;
 using nrbf::Result;
@@ -46,70 +48,80 @@ std::optional<Error> ReadInts(const ordered_json& v, const std::string& key,
     return std::nullopt;
 }
 
-std::optional<Error> ReadUserDataKey(const std::string& key, const ordered_json& v,
-                                     UserData& data) {
-    if (key == "currentLevelId") return ReadInt(v, key, data.currentLevelId);
-    if (key == "currentLevelBonusId") return ReadInt(v, key, data.currentLevelBonusId);
-    if (key == "currentCoin") return ReadInt(v, key, data.currentCoin);
-    if (key == "currentSkinSetId") return ReadInt(v, key, data.currentSkinSetId);
-    if (key == "isPlayingBonusLevel") {
-        if (!v.is_boolean()) return Error{"\"" + key + "\": expected true or false", 0};
-        data.isPlayingBonusLevel = v.get<bool>();
-        return std::nullopt;
-    }
-    if (key == "unlockedSkinSetIds" || key == "boughtSkinSetIds") {
-        std::vector<int32_t> values;
-        if (auto failed = ReadInts(v, key, values)) return failed;
-        IntList list;
-        for (int32_t value : values) list.Add(value);
-        (key == "unlockedSkinSetIds" ? data.unlockedSkinSetIds : data.boughtSkinSetIds) = list;
-        return std::nullopt;
-    }
-    if (key == "trySkinSetData" || key == "endGameSkinSetData") {
-        UserData::IntArray& target =
-            key == "trySkinSetData" ? data.trySkinSetData : data.endGameSkinSetData;
-        if (v.is_null()) {
-            target = nullptr;
-            return std::nullopt;
-        }
-        auto values = std::make_shared<std::vector<int32_t>>();
-        if (auto failed = ReadInts(v, key, *values)) return failed;
-        target = values;
-        return std::nullopt;
-    }
-    return Error{"unknown key \"" + key + "\" for UserData", 0};
+// One member's value from its JSON form; `key` names it in the error.
+std::optional<Error> ReadValue(const ordered_json& v, const std::string& key, int32_t& out) {
+    return ReadInt(v, key, out);
 }
 
-std::optional<Error> ReadPetModDataKey(const std::string& key, const ordered_json& v,
-                                       PetModData& data) {
-    if (key == "currentLevelId") return ReadInt(v, key, data.currentLevelId);
-    if (key == "currentSkinId") return ReadInt(v, key, data.currentSkinId);
-    return Error{"unknown key \"" + key + "\" for PetModData", 0};
+std::optional<Error> ReadValue(const ordered_json& v, const std::string& key, bool& out) {
+    if (!v.is_boolean()) return Error{"\"" + key + "\": expected true or false", 0};
+    out = v.get<bool>();
+    return std::nullopt;
+}
+
+std::optional<Error> ReadValue(const ordered_json& v, const std::string& key, IntList& out) {
+    std::vector<int32_t> values;
+    if (auto failed = ReadInts(v, key, values)) return failed;
+    IntList list;
+    for (int32_t value : values) list.Add(value);
+    out = list;
+    return std::nullopt;
+}
+
+std::optional<Error> ReadValue(const ordered_json& v, const std::string& key,
+                               UserData::IntArray& out) {
+    if (v.is_null()) {
+        out = nullptr;
+        return std::nullopt;
+    }
+    auto values = std::make_shared<std::vector<int32_t>>();
+    if (auto failed = ReadInts(v, key, *values)) return failed;
+    out = values;
+    return std::nullopt;
+}
+
+ordered_json ToJson(int32_t v) { return v; }
+ordered_json ToJson(bool v) { return v; }
+ordered_json ToJson(const IntList& v) { return Ints(v.items()); }
+ordered_json ToJson(const UserData::IntArray& v) { return OptionalInts(v); }
+
+template <class Record>
+ordered_json ToJsonAs(const Record& record) {
+    ordered_json j;
+    j["record"] = RecordLayout<Record>::kClassName;
+    ForEachMember(record, [&](std::string_view property, const auto& value) {
+        j[std::string(property)] = ToJson(value);
+    });
+    return j;
+}
+
+// Keys in any order; a missing one keeps the fresh value, an unknown one is an error.
+template <class Record>
+Result<AnyRecord> FromJsonAs(const ordered_json& j) {
+    Record data;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() == "record") continue;
+        const RecordMember<Record>* member = FindMember<Record>(it.key());
+        if (!member)
+            return Error{"unknown key \"" + it.key() + "\" for " +
+                             std::string(RecordLayout<Record>::kClassName),
+                         0};
+        std::optional<Error> failed = std::visit(
+            [&](auto field) { return ReadValue(it.value(), it.key(), data.*field); },
+            member->field);
+        if (failed) return *failed;
+    }
+    return AnyRecord(std::move(data));
 }
 
 }  // namespace
 
 ordered_json RecordToJson(const UserData& d) {
-    ordered_json j;
-    j["record"] = "UserData";
-    j["currentLevelId"] = d.currentLevelId;
-    j["currentLevelBonusId"] = d.currentLevelBonusId;
-    j["isPlayingBonusLevel"] = d.isPlayingBonusLevel;
-    j["currentCoin"] = d.currentCoin;
-    j["unlockedSkinSetIds"] = Ints(d.unlockedSkinSetIds.items());
-    j["boughtSkinSetIds"] = Ints(d.boughtSkinSetIds.items());
-    j["currentSkinSetId"] = d.currentSkinSetId;
-    j["trySkinSetData"] = OptionalInts(d.trySkinSetData);
-    j["endGameSkinSetData"] = OptionalInts(d.endGameSkinSetData);
-    return j;
+    return ToJsonAs(d);
 }
 
 ordered_json RecordToJson(const PetModData& d) {
-    ordered_json j;
-    j["record"] = "PetModData";
-    j["currentLevelId"] = d.currentLevelId;
-    j["currentSkinId"] = d.currentSkinId;
-    return j;
+    return ToJsonAs(d);
 }
 
 ordered_json RecordToJson(const AnyRecord& record) {
@@ -124,21 +136,7 @@ Result<AnyRecord> RecordFromJson(std::string_view text) {
     if (kind == j.end() || !kind->is_string())
         return Error{"missing \"record\": \"UserData\" or \"PetModData\"", 0};
     std::string name = kind->get<std::string>();
-    if (name == "UserData") {
-        UserData data;
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (it.key() == "record") continue;
-            if (auto failed = ReadUserDataKey(it.key(), it.value(), data)) return *failed;
-        }
-        return AnyRecord(std::move(data));
-    }
-    if (name == "PetModData") {
-        PetModData data;
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (it.key() == "record") continue;
-            if (auto failed = ReadPetModDataKey(it.key(), it.value(), data)) return *failed;
-        }
-        return AnyRecord(std::move(data));
-    }
+    if (name == RecordLayout<UserData>::kClassName) return FromJsonAs<UserData>(j);
+    if (name == RecordLayout<PetModData>::kClassName) return FromJsonAs<PetModData>(j);
     return Error{"not a save record: " + name, 0};
 }

@@ -1,17 +1,15 @@
 #include "game/data/records/SaveLoadSystem.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string_view>
 #include <system_error>
 
 #include <spdlog/spdlog.h>
+
+#include "engine/io/AtomicFile.h"
+#include "engine/io/TextFile.h"
 
 namespace fs = std::filesystem;
 
@@ -19,28 +17,6 @@ namespace {
 
 // Files this large cannot be one of our records; they are refused before being read.
 constexpr uintmax_t kMaxRecordFileBytes = uintmax_t{16} << 20;
-
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-void SyncDirectory(const std::string& path) {
-    std::string dir = fs::path(path).parent_path().string();
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 
 std::string Utf16ToUtf8(const std::string& bytes, size_t start, bool bigEndian) {
     std::string out;
@@ -111,27 +87,17 @@ bool SaveLoadSystem::HasKey(const std::string& key, const std::string& folder) c
 
 bool SaveLoadSystem::WriteFileAtomically(const std::string& path,
                                          const std::vector<uint8_t>& bytes) {
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        spdlog::error("cannot write {}: {}", temp, std::strerror(errno));
-        return false;
-    }
-    bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        savedErrno = errno;
-        ok = false;
-    }
-    if (!ok) {
+    hw::AtomicFile::Failure failure;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (hw::AtomicFile::Write(path, text, {}, &failure)) return true;
+    // Worded for the player's records: every failure but the first keeps an earlier save.
+    if (failure.step == hw::AtomicFile::Failure::Step::CreateTemp)
+        spdlog::error("cannot write {}: {}", hw::AtomicFile::TempPathFor(path).string(),
+                      std::strerror(failure.error));
+    else
         spdlog::error("cannot write {}: {}; the previous file is kept", path,
-                      std::strerror(savedErrno));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    SyncDirectory(path);
-    return true;
+                      std::strerror(failure.error));
+    return false;
 }
 
 bool SaveLoadSystem::SaveBytes(const std::vector<uint8_t>& bytes, const std::string& key,
@@ -161,10 +127,8 @@ std::optional<std::vector<uint8_t>> SaveLoadSystem::LoadBytes(const std::string&
         reason = "file of " + std::to_string(size) + " bytes is too large for a record";
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
+    std::vector<uint8_t> bytes;
+    if (!hw::ReadTextFile(path, bytes)) {
         reason = "cannot read";
         return std::nullopt;
     }
@@ -271,8 +235,9 @@ std::optional<std::string> SaveLoadSystem::LoadText(const std::string& key,
     std::string path = TextPath(key, folder);
     std::error_code ec;
     if (!fs::exists(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // An unreadable file reads as empty text, as a present but blank one would.
+    std::string text;
+    hw::ReadTextFile(path, text);
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) return text.substr(3);
     if (text.size() >= 2 && text[0] == '\xFF' && text[1] == '\xFE')
         return Utf16ToUtf8(text, 2, false);

@@ -51,7 +51,8 @@ class SaveLoadSystem {
     std::string TextPath(const std::string& key, const std::string& folder = "") const;
     const std::string& dataFolder() const { return dataFolder_; }
 
-    /// Writes bytes to a file by temporary file, flush and rename.
+    /// Writes bytes to a file through the engine's atomic writer (temporary file, flush, rename);
+    /// logs and answers false on failure, the old file kept.
     static bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 
   private:

@@ -1,12 +1,10 @@
-#include "engine/prefs/AtomicFile.h"
+#include "engine/io/AtomicFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-
-#include <spdlog/spdlog.h>
 
 namespace hw {
 
@@ -35,6 +33,14 @@ void SyncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+void Describe(AtomicFile::Failure* failure, AtomicFile::Failure::Step step, int error,
+              std::string message) {
+    if (failure == nullptr) return;
+    failure->step = step;
+    failure->error = error;
+    failure->message = std::move(message);
+}
+
 }  // namespace
 
 std::filesystem::path AtomicFile::TempPathFor(const std::filesystem::path& target) {
@@ -44,29 +50,35 @@ std::filesystem::path AtomicFile::TempPathFor(const std::filesystem::path& targe
 }
 
 bool AtomicFile::Write(const std::filesystem::path& target, std::string_view bytes,
-                       const std::function<bool()>& beforeRename) {
+                       const std::function<bool()>& beforeRename, Failure* failure) {
+    using Step = Failure::Step;
     const std::filesystem::path tmp = TempPathFor(target);
+    auto fail = [&](Step step, int error, const std::string& what) {
+        Describe(failure, step, error,
+                 error != 0 ? what + ": " + std::strerror(error) : what);
+    };
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        spdlog::error("cannot create {}: {}", tmp.string(), std::strerror(errno));
+        fail(Step::CreateTemp, errno, "cannot create " + tmp.string());
         return false;
     }
+    // Only the first failure is reported: later steps are skipped, except closing the file.
     bool ok = WriteAll(fd, bytes);
-    if (!ok) spdlog::error("cannot write {}: {}", tmp.string(), std::strerror(errno));
+    if (!ok) fail(Step::WriteTemp, errno, "cannot write " + tmp.string());
     if (ok && ::fsync(fd) != 0) {
-        spdlog::error("cannot sync {}: {}", tmp.string(), std::strerror(errno));
+        fail(Step::SyncTemp, errno, "cannot sync " + tmp.string());
         ok = false;
     }
     if (::close(fd) != 0 && ok) {
-        spdlog::error("cannot close {}: {}", tmp.string(), std::strerror(errno));
+        fail(Step::CloseTemp, errno, "cannot close " + tmp.string());
         ok = false;
     }
     if (ok && beforeRename && !beforeRename()) {
-        spdlog::error("write of {} abandoned before rename", target.string());
+        fail(Step::Abandoned, 0, "write of " + target.string() + " abandoned before rename");
         ok = false;
     }
     if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
-        spdlog::error("cannot replace {}: {}", target.string(), std::strerror(errno));
+        fail(Step::Rename, errno, "cannot replace " + target.string());
         ok = false;
     }
     if (!ok) {
