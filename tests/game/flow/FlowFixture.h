@@ -21,6 +21,7 @@
 #include "game/screens/TrySkinSetController.h"
 #include "game/screens/VictoryUI.h"
 #include "game/toolkit/Services.h"
+#include "support/ScopedTempDir.h"
 
 namespace flow_test {
 
@@ -29,8 +30,6 @@ namespace fs = std::filesystem;
 
 struct FlowFixture : GameplayFixture {
     FlowFixture() {
-        char pattern[] = "/tmp/hw-flow-XXXXXX";
-        if (mkdtemp(pattern) != nullptr) dir = pattern;
         prefs = std::make_unique<hw::Preferences>(dir);
         Services::prefs = prefs.get();
         GameManager::dataFolder = dir.string();
@@ -68,8 +67,6 @@ struct FlowFixture : GameplayFixture {
     ~FlowFixture() override {
         Services::Reset();
         GameManager::dataFolder.clear();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     /// A level template named `name`: one crowd and one house per entry.
@@ -157,7 +154,8 @@ struct FlowFixture : GameplayFixture {
         return out;
     }
 
-    fs::path dir;
+    hw::test::ScopedTempDir tmp{"hw-flow"};
+    const fs::path dir = tmp.path();
     std::unique_ptr<hw::Preferences> prefs;
     GameManager* gm = nullptr;
     DrawLine* dl = nullptr;
