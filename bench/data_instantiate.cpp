@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/DocumentLoader.h"
 #include "engine/data/TypeRegistry.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 
@@ -67,8 +68,8 @@ std::string MakeDocument() {
 }
 
 void BM_InstantiateTemplate50Objects100Components(benchmark::State& state) {
-    char tmpl[] = "/tmp/hw_bench_data_XXXXXX";
-    std::filesystem::path dir = mkdtemp(tmpl);
+    hw::test::ScopedTempDir tmp("hw-bench-data");
+    const std::filesystem::path& dir = tmp.path();
     std::ofstream(dir / "prefab.json") << MakeDocument();
     TypeRegistry registry;
     Register(registry);
@@ -99,7 +100,6 @@ void BM_InstantiateTemplate50Objects100Components(benchmark::State& state) {
         engine.Step(0);
         state.ResumeTiming();
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_InstantiateTemplate50Objects100Components)->Unit(benchmark::kMicrosecond);
 

@@ -21,6 +21,7 @@
 #include "game/toolkit/UIAppear.h"
 
 #include "AllocationCounter.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 
@@ -29,17 +30,14 @@ constexpr float kDt = 1.0f / 60.0f;
 /// A preference store in a temporary folder, removed afterwards.
 struct TempPrefs {
     TempPrefs() {
-        dir = std::filesystem::temp_directory_path() / "hw_bench_toolkit";
-        std::filesystem::create_directories(dir);
-        prefs = std::make_unique<hw::Preferences>(dir);
+        prefs = std::make_unique<hw::Preferences>(dir.path());
         Services::prefs = prefs.get();
     }
     ~TempPrefs() {
         Services::prefs = nullptr;
         prefs.reset();
-        std::filesystem::remove_all(dir);
     }
-    std::filesystem::path dir;
+    hw::test::ScopedTempDir dir{"hw-bench-toolkit"};
     std::unique_ptr<hw::Preferences> prefs;
 };
 

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -21,6 +23,7 @@
 #include "game/gameplay/Level.h"
 #include "game/startup/GameSetup.h"
 #include "game/toolkit/Services.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 
@@ -57,12 +60,14 @@ std::string SixtyWalkerLevel() {
 
 void BM_PlaySixtyWalkers(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
-    char pattern[] = "/tmp/hw-bench-play-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
+    std::optional<hw::test::ScopedTempDir> tmp;
+    try {
+        tmp.emplace("hw-bench-play");
+    } catch (const std::exception&) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const fs::path dir = pattern;
+    const fs::path& dir = tmp->path();
     std::ofstream(dir / "sixty.json") << SixtyWalkerLevel();
 
     hw::ApplicationOptions o;
@@ -101,8 +106,6 @@ void BM_PlaySixtyWalkers(benchmark::State& state) {
     app.Run();
     GamePlay::onCreated = nullptr;
     Services::Reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     if (!measured) state.SkipWithError("the game scene never came up");
     state.counters["walkers"] = double(walkers);
     state.counters["firstStartUs"] = firstUs;

@@ -21,6 +21,7 @@
 #include "engine/render/TextureAtlas.h"
 
 #include "AllocationCounter.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 
@@ -29,13 +30,13 @@ using namespace hw;
 struct Scene {
     Texture sheet;
     TextureAtlas atlas;
+    hw::test::ScopedTempDir tmp{"hw-bench-render"};
     std::vector<std::string> regionNames;
     std::vector<std::vector<Vec3>> lines;
 
     Scene() {
         // A real atlas document over a generated image, as skeleton data would use.
-        auto dir = std::filesystem::temp_directory_path() / "hw-bench-render";
-        std::filesystem::create_directories(dir);
+        const std::filesystem::path& dir = tmp.path();
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_FillRect(s, nullptr, 0xffffffffu);
         IMG_SavePNG(s, (dir / "sheet.png").string().c_str());

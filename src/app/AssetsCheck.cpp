@@ -98,7 +98,7 @@ int RunAssetsCheck(const fs::path& assetsRoot, const fs::path& generatedDir,
         std::vector<fs::path> fallbacks;
         if (root != assetsRoot) fallbacks.push_back(assetsRoot);
         if (!generatedDir.empty()) fallbacks.push_back(generatedDir);
-        RegisterEngineLoaders(store, device.Native(), std::move(fallbacks));
+        RegisterEngineLoaders(store, &device, std::move(fallbacks));
         RegisterGameLoaders(store, registry);
         std::vector<std::string> problems;
         CheckDocument(relative, problems, registry, root, &store);

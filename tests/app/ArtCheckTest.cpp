@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/ArtCheck.h"
+#include "support/ScopedTempDir.h"
 
 namespace hw::app {
 namespace {
@@ -16,9 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ArtCheckTest, ReportsMissingRegionsAndBrokenFiles) {
-    char pattern[] = "/tmp/hw-artcheck-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    fs::path root = pattern;
+    hw::test::ScopedTempDir tmp("hw-artcheck");
+    const fs::path& root = tmp.path();
     fs::create_directories(root / "assets/skeletons");
     fs::create_directories(root / "assets/effects");
     fs::create_directories(root / "gen/atlases");
@@ -45,7 +45,6 @@ TEST(ArtCheckTest, ReportsMissingRegionsAndBrokenFiles) {
     EXPECT_NE(text.find("skeletons/broken.json: -: -: "), std::string::npos) << text;
     EXPECT_NE(text.find("nobody"), std::string::npos) << text;
     EXPECT_NE(text.find("effects/fx.json: effect: region: 'spark'"), std::string::npos) << text;
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -10,27 +10,13 @@
 #include <vector>
 
 #include "app/AssetsCheck.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "hw-app-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using hw::test::ScopedTempDir;
 
 std::string Quote(const std::string& s) {
     std::string q = "'";
@@ -56,7 +42,7 @@ struct Result {
 };
 
 // Runs homeward with `args` (each quoted) and a private data folder unless the args name one.
-Result Homeward(const TempDir& dir, const std::vector<std::string>& args) {
+Result Homeward(const ScopedTempDir& dir, const std::vector<std::string>& args) {
     std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + Quote(HW_HOMEWARD_EXE);
     bool hasDataDir = false;
     for (const std::string& a : args) hasDataDir |= a == "--data-dir";
@@ -81,7 +67,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(CommandLineTest, HeadlessRunWritesTheScreenshotAndSound) {
-    TempDir dir;
+    ScopedTempDir dir;
     Result r = Homeward(dir, {"--headless", "--frames", "6", "--fixed-dt", "--seed", "42",
                               "--screen", "1080x2400", "--screenshot", (dir / "shot.png").string(),
                               "--audio-out", (dir / "out.wav").string()});
@@ -115,7 +101,7 @@ TEST(CommandLineTest, BadOptionsExitNonZeroWithAMessage) {
         {{"--frames", "2", "--audio-out", "x.wav"}, "--audio-out needs --headless"},
     };
     for (const auto& c : cases) {
-        TempDir dir;
+        ScopedTempDir dir;
         Result r = Homeward(dir, c.args);
         EXPECT_NE(r.status, 0) << c.args.back();
         EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.args.back() << "\n" << r.err;
@@ -123,7 +109,7 @@ TEST(CommandLineTest, BadOptionsExitNonZeroWithAMessage) {
 }
 
 TEST(CommandLineTest, MalformedSceneDocumentGivesANamedErrorAndNoCrash) {
-    TempDir dir;
+    ScopedTempDir dir;
     fs::create_directories(dir / "assets");
     fs::copy(fs::path(HW_ASSETS_DIR) / "showcase", dir / "assets" / "showcase",
              fs::copy_options::recursive);
@@ -143,7 +129,7 @@ TEST(CommandLineTest, MalformedSceneDocumentGivesANamedErrorAndNoCrash) {
 }
 
 TEST(CommandLineTest, AssetsCheckListsEachProblemAsFileObjectFieldProblem) {
-    TempDir dir;
+    ScopedTempDir dir;
     const fs::path bad = dir / "bad.json";
     Write(bad, R"({"objects": [
         {"id": "a", "components": [{"type": "SpriteRenderer", "color": [2, 0, 0]}]},
@@ -170,7 +156,7 @@ TEST(CommandLineTest, AssetsCheckListsEachProblemAsFileObjectFieldProblem) {
 }
 
 TEST(CommandLineTest, AssetsCheckPassesTheShippedAssetsAndFailsOnUnreadableFiles) {
-    TempDir dir;
+    ScopedTempDir dir;
     Result ok = Homeward(dir, {"assets", "check"});
     EXPECT_EQ(ok.status, 0) << ok.out << ok.err;
     EXPECT_TRUE(ok.out.empty()) << ok.out;
@@ -183,7 +169,7 @@ TEST(CommandLineTest, AssetsCheckPassesTheShippedAssetsAndFailsOnUnreadableFiles
 }
 
 TEST(CommandLineTest, DefaultCheckListCoversScenesPrefabsAndTheShowcaseOnly) {
-    TempDir dir;
+    ScopedTempDir dir;
     Write(dir / "scenes" / "menu" / "main.json", "{}");
     Write(dir / "prefabs" / "walker.json", "{}");
     Write(dir / "showcase" / "showcase.json", "{}");
@@ -196,7 +182,7 @@ TEST(CommandLineTest, DefaultCheckListCoversScenesPrefabsAndTheShowcaseOnly) {
 }
 
 TEST(CommandLineTest, LevelCheckNamesEachBrokenFileAndFails) {
-    TempDir dir;
+    ScopedTempDir dir;
     Write(dir / "nolevel.json", R"({"name": "empty"})");
     Result r = Homeward(
         dir, {"level", "check", (dir / "absent.json").string(), (dir / "nolevel.json").string()});
@@ -212,7 +198,7 @@ TEST(CommandLineTest, PlayLevelParsesItsOptionsAndRefusesAMissingLevel) {
          "--skin", "3", "--max-frames", "100", "--screenshot", "x.png"},
     };
     for (const auto& args : cases) {
-        TempDir dir;
+        ScopedTempDir dir;
         Result r = Homeward(dir, args);
         EXPECT_EQ(r.status, 1) << args[0];
         EXPECT_NE(r.err.find("level.json"), std::string::npos) << r.err;
@@ -221,7 +207,7 @@ TEST(CommandLineTest, PlayLevelParsesItsOptionsAndRefusesAMissingLevel) {
 }
 
 TEST(CommandLineTest, RecordCommandsReachTheRecordTools) {
-    TempDir dir;
+    ScopedTempDir dir;
     Result dump = Homeward(dir, {"record", "dump", (dir / "absent.vp").string()});
     EXPECT_EQ(dump.status, 1);
     EXPECT_NE(dump.err.find("absent.vp: cannot read the file"), std::string::npos) << dump.err;

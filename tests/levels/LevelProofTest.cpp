@@ -22,6 +22,7 @@
 #include "app/PlayLevel.h"
 #include "engine/data/JsonFile.h"
 #include "game/gameplay/LevelCheck.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 
@@ -102,12 +103,7 @@ std::string Explain(const json& report) {
 json Play(const ListedLevel& level, const fs::path& script, std::string& why) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    char pattern[] = "/tmp/hw-levelproof-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        why = "cannot make a temporary folder";
-        return nullptr;
-    }
-    fs::path dir = pattern;
+    hw::test::ScopedTempDir dir("hw-levelproof");
     hw::app::PlayLevelOptions o;
     o.level = level.File().string();
     o.input = script.string();
@@ -116,8 +112,6 @@ json Play(const ListedLevel& level, const fs::path& script, std::string& why) {
     o.assetsDir = HW_ASSETS_DIR;
     int status = hw::app::RunPlayLevel(o);
     json report = hw::ReadJsonFile(dir / "report.json");
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     if (status != 0 || !report.is_object()) {
         why = "play-level refused it (status " + std::to_string(status) +
               "): the level does not pass the check or the script is malformed (its log above "
@@ -184,14 +178,11 @@ TEST_P(ListedLevelProof, HintsShowAWinningWay) {
         for (hw::Vec2 p : hint.points) points.push_back({p.x, p.y});
         strokes.push_back({{"points", points}, {"speed", 10}});
     }
-    char pattern[] = "/tmp/hw-hintproof-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path script = fs::path(pattern) / "hints.json";
+    hw::test::ScopedTempDir dir("hw-hintproof");
+    const fs::path script = dir / "hints.json";
     std::ofstream(script) << json{{"strokes", strokes}}.dump();
     std::string why;
     json report = Play(level, script, why);
-    std::error_code ec;
-    fs::remove_all(pattern, ec);
     ASSERT_FALSE(report.is_null()) << "level " << level.File().string() << ": " << why;
     EXPECT_EQ(report.value("result", json()), "win")
         << "level " << level.File().string() << ": its hint lines do not win" << Explain(report);

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include <spdlog/spdlog.h>
+
+static_assert(std::is_same_v<hw::AlId, ALuint>, "AlId must be OpenAL's object name type");
 
 namespace hw::al {
 
@@ -30,23 +33,6 @@ const char* ErrorText(ALenum error) {
     }
 }
 
-const char* DeviceErrorText(ALCenum error) {
-    switch (error) {
-        case ALC_INVALID_DEVICE:
-            return "invalid device";
-        case ALC_INVALID_CONTEXT:
-            return "invalid context";
-        case ALC_INVALID_ENUM:
-            return "invalid enum";
-        case ALC_INVALID_VALUE:
-            return "invalid value";
-        case ALC_OUT_OF_MEMORY:
-            return "out of memory";
-        default:
-            return "unknown error";
-    }
-}
-
 }  // namespace
 
 bool Check(const char* what) {
@@ -57,18 +43,11 @@ bool Check(const char* what) {
     return false;
 }
 
-bool CheckDevice(ALCdevice* device, const char* what) {
-    ALCenum error = alcGetError(device);
-    if (error == ALC_NO_ERROR) return true;
-    spdlog::warn("audio: {} failed: {} (0x{:x})", what, DeviceErrorText(error), error);
-    return false;
-}
-
 void ClearError() {
     if (alcGetCurrentContext() != nullptr) alGetError();
 }
 
-void BufferSamples(ALuint buffer, int channels, int frequency, const float* samples, size_t count) {
+void BufferSamples(AlId buffer, int channels, int frequency, const float* samples, size_t count) {
     if (alIsExtensionPresent("AL_EXT_FLOAT32")) {
         ALenum format = channels == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32;
         alBufferData(buffer, format, samples, ALsizei(count * sizeof(float)), frequency);

@@ -8,12 +8,12 @@
 // that device is closed and another one opened (tests open one per case).
 // Long files opened with Open are streamed instead (see there).
 
-#include <AL/al.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/audio/AlId.h"
 
 namespace hw {
 
@@ -66,7 +66,7 @@ class AudioClip {
 
     /// The OpenAL buffer in the current device, uploaded on first use; 0 for a
     /// silent or streamed clip, without a device, or when the upload failed (logged).
-    ALuint Buffer();
+    AlId Buffer();
 
   private:
     AudioClip(std::string name, int frequency, int channels, std::vector<float> data);
@@ -81,7 +81,7 @@ class AudioClip {
     // A streamed clip's samples, decoded by the first Data() call.
     mutable std::vector<float> data_;
     mutable bool decoded_ = true;
-    ALuint buffer_ = 0;
+    AlId buffer_ = 0;
     uint64_t bufferDevice_ = 0;  // AudioDevice serial the buffer belongs to
 };
 

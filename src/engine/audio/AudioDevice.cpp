@@ -24,6 +24,44 @@ constexpr double kSampleEpsilon = 1e-6;
 
 }  // namespace
 
+namespace al {
+namespace {
+
+const char* DeviceErrorText(ALCenum error) {
+    switch (error) {
+        case ALC_INVALID_DEVICE:
+            return "invalid device";
+        case ALC_INVALID_CONTEXT:
+            return "invalid context";
+        case ALC_INVALID_ENUM:
+            return "invalid enum";
+        case ALC_INVALID_VALUE:
+            return "invalid value";
+        case ALC_OUT_OF_MEMORY:
+            return "out of memory";
+        default:
+            return "unknown error";
+    }
+}
+
+/// The device-level counterpart of Check, for alcGetError's flag.
+bool CheckDevice(ALCdevice* device, const char* what) {
+    ALCenum error = alcGetError(device);
+    if (error == ALC_NO_ERROR) return true;
+    spdlog::warn("audio: {} failed: {} (0x{:x})", what, DeviceErrorText(error), error);
+    return false;
+}
+
+}  // namespace
+}  // namespace al
+
+struct AudioDevice::Alc {
+    using RenderFn = void (*)(ALCdevice*, void*, int);
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    RenderFn render = nullptr;
+};
+
 bool AudioDevice::LoopbackAvailable() {
     return alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_TRUE;
 }
@@ -33,7 +71,9 @@ uint64_t AudioDevice::CurrentSerial() {
 }
 
 AudioDevice::AudioDevice(const AudioDeviceOptions& options)
-    : sampleRate_(options.sampleRate > 0 ? options.sampleRate : 48000), pool_(options.maxSources) {
+    : sampleRate_(options.sampleRate > 0 ? options.sampleRate : 48000),
+      alc_(std::make_unique<Alc>()),
+      pool_(options.maxSources) {
     if (gCurrentSerial != 0) {
         // A second device would steal the first one's context; stay silent instead.
         spdlog::error("audio: a device is already open; this one is a null device");
@@ -56,7 +96,7 @@ AudioDevice::AudioDevice(const AudioDeviceOptions& options)
         if (!options.wavOutPath.empty())
             spdlog::warn("audio: '{}' not written: no loopback device", options.wavOutPath);
     }
-    if (context_ != nullptr) {
+    if (alc_->context != nullptr) {
         al::ClearError();
         // Linear, clamped rolloff: the only distance model positional sources use.
         alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
@@ -69,15 +109,15 @@ AudioDevice::~AudioDevice() {
 }
 
 bool AudioDevice::OpenSystem() {
-    device_ = alcOpenDevice(nullptr);
-    if (device_ == nullptr) {
+    alc_->device = alcOpenDevice(nullptr);
+    if (alc_->device == nullptr) {
         spdlog::warn("audio: the system audio device did not open");
         return false;
     }
     if (!CreateContext(nullptr)) return false;
     ALCint frequency = 0;
-    alcGetIntegerv(device_, ALC_FREQUENCY, 1, &frequency);
-    if (al::CheckDevice(device_, "alcGetIntegerv(ALC_FREQUENCY)") && frequency > 0)
+    alcGetIntegerv(alc_->device, ALC_FREQUENCY, 1, &frequency);
+    if (al::CheckDevice(alc_->device, "alcGetIntegerv(ALC_FREQUENCY)") && frequency > 0)
         sampleRate_ = frequency;
     return true;
 }
@@ -97,21 +137,21 @@ bool AudioDevice::OpenLoopback() {
         spdlog::warn("audio: the loopback functions are missing");
         return false;
     }
-    device_ = open(nullptr);
-    if (device_ == nullptr) {
+    alc_->device = open(nullptr);
+    if (alc_->device == nullptr) {
         al::CheckDevice(nullptr, "alcLoopbackOpenDeviceSOFT");
         return false;
     }
     ALCenum type = 0;
-    if (supported(device_, sampleRate_, ALC_STEREO_SOFT, ALC_FLOAT_SOFT))
+    if (supported(alc_->device, sampleRate_, ALC_STEREO_SOFT, ALC_FLOAT_SOFT))
         type = ALC_FLOAT_SOFT;
-    else if (supported(device_, sampleRate_, ALC_STEREO_SOFT, ALC_SHORT_SOFT))
+    else if (supported(alc_->device, sampleRate_, ALC_STEREO_SOFT, ALC_SHORT_SOFT))
         type = ALC_SHORT_SOFT;
-    al::CheckDevice(device_, "alcIsRenderFormatSupportedSOFT");
+    al::CheckDevice(alc_->device, "alcIsRenderFormatSupportedSOFT");
     if (type == 0) {
         spdlog::warn("audio: loopback cannot render stereo at {} Hz", sampleRate_);
-        alcCloseDevice(device_);
-        device_ = nullptr;
+        alcCloseDevice(alc_->device);
+        alc_->device = nullptr;
         return false;
     }
     floatOutput_ = type == ALC_FLOAT_SOFT;
@@ -130,18 +170,18 @@ bool AudioDevice::OpenLoopback() {
                                  ALC_FALSE,
                                  0};
     if (!CreateContext(attributes)) return false;
-    render_ = reinterpret_cast<RenderFn>(render);
+    alc_->render = reinterpret_cast<Alc::RenderFn>(render);
     return true;
 }
 
 bool AudioDevice::CreateContext(const int* attributes) {
-    context_ = alcCreateContext(device_, attributes);
-    if (context_ == nullptr || !alcMakeContextCurrent(context_)) {
-        al::CheckDevice(device_, "alcCreateContext");
-        if (context_ != nullptr) alcDestroyContext(context_);
-        context_ = nullptr;
-        alcCloseDevice(device_);
-        device_ = nullptr;
+    alc_->context = alcCreateContext(alc_->device, attributes);
+    if (alc_->context == nullptr || !alcMakeContextCurrent(alc_->context)) {
+        al::CheckDevice(alc_->device, "alcCreateContext");
+        if (alc_->context != nullptr) alcDestroyContext(alc_->context);
+        alc_->context = nullptr;
+        alcCloseDevice(alc_->device);
+        alc_->device = nullptr;
         return false;
     }
     serial_ = ++gLastSerial;
@@ -155,19 +195,19 @@ void AudioDevice::Close() {
     sources_.clear();
     pool_.Clear();
     CloseOutput();
-    if (context_ != nullptr) {
+    if (alc_->context != nullptr) {
         alcMakeContextCurrent(nullptr);
-        alcDestroyContext(context_);
-        al::CheckDevice(device_, "alcDestroyContext");
-        context_ = nullptr;
+        alcDestroyContext(alc_->context);
+        al::CheckDevice(alc_->device, "alcDestroyContext");
+        alc_->context = nullptr;
     }
-    if (device_ != nullptr) {
-        if (!alcCloseDevice(device_)) spdlog::warn("audio: alcCloseDevice failed");
-        device_ = nullptr;
+    if (alc_->device != nullptr) {
+        if (!alcCloseDevice(alc_->device)) spdlog::warn("audio: alcCloseDevice failed");
+        alc_->device = nullptr;
     }
     if (gCurrentSerial == serial_) gCurrentSerial = 0;
     serial_ = 0;
-    render_ = nullptr;
+    alc_->render = nullptr;
 }
 
 int64_t AudioDevice::WrittenFrames() const {
@@ -179,14 +219,14 @@ void AudioDevice::CloseOutput() {
 }
 
 void AudioDevice::SetListenerPosition(Vec3 position) {
-    if (context_ == nullptr) return;
+    if (alc_->context == nullptr) return;
     al::ClearError();
     alListener3f(AL_POSITION, position.x, position.y, position.z);
     al::Check("alListener3f(AL_POSITION)");
 }
 
 void AudioDevice::SetListenerGain(float gain) {
-    if (context_ == nullptr) return;
+    if (alc_->context == nullptr) return;
     al::ClearError();
     alListenerf(AL_GAIN, std::max(0.0f, gain));
     al::Check("alListenerf(AL_GAIN)");
@@ -218,19 +258,19 @@ void AudioDevice::Render(float frameSeconds) {
 
 void AudioDevice::Mix(int64_t frames) {
     if (frames <= 0) return;
-    if (render_ != nullptr) {
+    if (alc_->render != nullptr) {
         size_t offset = lastFrame_.size();
         size_t values = size_t(frames) * size_t(Channels());
         lastFrame_.resize(offset + values);
         if (floatOutput_) {
-            render_(device_, lastFrame_.data() + offset, int(frames));
+            alc_->render(alc_->device, lastFrame_.data() + offset, int(frames));
         } else {
             shortScratch_.resize(values);
-            render_(device_, shortScratch_.data(), int(frames));
+            alc_->render(alc_->device, shortScratch_.data(), int(frames));
             for (size_t i = 0; i < values; ++i)
                 lastFrame_[offset + i] = float(shortScratch_[i]) / 32768.0f;
         }
-        al::CheckDevice(device_, "alcRenderSamplesSOFT");
+        al::CheckDevice(alc_->device, "alcRenderSamplesSOFT");
         if (wav_) wav_->Write(std::span<const float>(lastFrame_.data() + offset, values));
     }
     clock_ += frames;

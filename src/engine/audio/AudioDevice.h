@@ -14,8 +14,6 @@
 // Only one device can be open at a time: it owns the process's current OpenAL
 // context. Main thread only.
 
-#include <AL/alc.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -98,12 +96,12 @@ class AudioDevice {
 
     AudioDeviceMode mode_ = AudioDeviceMode::Null;
     int sampleRate_ = 48000;
-    ALCdevice* device_ = nullptr;
-    ALCcontext* context_ = nullptr;
+    // The OpenAL device, context and loopback render call; defined in AudioDevice.cpp so that
+    // this header does not include OpenAL.
+    struct Alc;
+    std::unique_ptr<Alc> alc_;
     uint64_t serial_ = 0;
     bool floatOutput_ = true;
-    using RenderFn = void (*)(ALCdevice*, void*, int);
-    RenderFn render_ = nullptr;
 
     double clockSeconds_ = 0;  // sum of frame times; the sample clock is derived from it
     int64_t clock_ = 0;        // samples rendered (or, without loopback, elapsed)

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSourcePool.h"
 
+#include <AL/al.h>
 #include <AL/alc.h>
 #include <spdlog/spdlog.h>
 

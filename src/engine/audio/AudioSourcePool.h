@@ -5,9 +5,9 @@
 // returns 0 and the caller plays "virtually" (position and state advance on
 // the clock, no sound) until a source is released.
 
-#include <AL/al.h>
-
 #include <vector>
+
+#include "engine/audio/AlId.h"
 
 namespace hw {
 
@@ -21,9 +21,9 @@ class AudioSourcePool {
 
     /// A stopped source with no buffer, or 0 when none can be had (logged once
     /// per shortage, not per request).
-    ALuint Acquire();
+    AlId Acquire();
     /// Stops the source, detaches its buffer and keeps it for the next Acquire.
-    void Release(ALuint source);
+    void Release(AlId source);
     /// Deletes every source; call while the context is still current.
     void Clear();
 
@@ -32,8 +32,8 @@ class AudioSourcePool {
 
   private:
     int maxSources_;
-    std::vector<ALuint> all_;
-    std::vector<ALuint> free_;
+    std::vector<AlId> all_;
+    std::vector<AlId> free_;
     bool shortageLogged_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioVoice.h"
 
+#include <AL/al.h>
 #include <AL/alc.h>
 
 #include <algorithm>

@@ -23,13 +23,12 @@
 // Main thread only. A voice without a device (none given, or its device
 // closed first) keeps its settings but never plays.
 
-#include <AL/al.h>
-
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
 
+#include "engine/audio/AlId.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioStream.h"
 #include "engine/core/Math.h"
@@ -107,7 +106,7 @@ class AudioVoice {
     // Streaming: open the file at `frame` and queue the first chunks; refill played chunks;
     // the clip position the source is at.
     bool StartStream(int64_t frame);
-    bool QueueChunk(ALuint buffer);
+    bool QueueChunk(AlId buffer);
     void PumpStream();
     void EndStream();
     int64_t StreamPosition() const;
@@ -129,7 +128,7 @@ class AudioVoice {
     Vec3 position_{};
 
     State state_ = State::Stopped;
-    ALuint alSource_ = 0;
+    AlId alSource_ = 0;
     float startTime_ = 0;        // position to start from / seek target while stopped
     int64_t startAtSample_ = 0;  // delayed start, on the device clock
     int64_t pausedDelay_ = -1;   // remaining delay (samples) of a paused delayed start
@@ -139,12 +138,12 @@ class AudioVoice {
 
     // Streaming state, while a streamed clip plays on an OpenAL source.
     struct Chunk {
-        ALuint buffer;
+        AlId buffer;
         int64_t start;   // clip frame of its first sample
         int64_t frames;  // sample frames in it
     };
     std::unique_ptr<AudioStream> stream_;
-    std::vector<ALuint> streamBuffers_;
+    std::vector<AlId> streamBuffers_;
     std::deque<Chunk> queued_;  // in play order
     std::vector<float> chunkScratch_;
     bool streamEnded_ = false;  // the file ran out and the voice does not loop

@@ -1,7 +1,6 @@
 #include "engine/physics/Physics2D.h"
 
-#include <spdlog/spdlog.h>
-
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -11,9 +10,7 @@ namespace {
 
 PhysicsWorld* World() {
     if (PhysicsSystem* s = PhysicsSystem::Current()) return &s->world();
-    static bool warned = false;
-    if (!warned) spdlog::warn("Physics2D query without a PhysicsSystem: nothing is found");
-    warned = true;
+    HW_WARN_ONCE("Physics2D query without a PhysicsSystem: nothing is found");
     return nullptr;
 }
 

@@ -1,8 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
-#include <spdlog/spdlog.h>
-
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -29,9 +28,7 @@ PhysicsSystem::~PhysicsSystem() {
 }
 
 void PhysicsSystem::WarnMissing() {
-    static bool warned = false;
-    if (!warned) spdlog::warn("Collider2D enabled without a PhysicsSystem; it takes no part");
-    warned = true;
+    HW_WARN_ONCE("Collider2D enabled without a PhysicsSystem; it takes no part");
 }
 
 void PhysicsSystem::Register(Collider2D& c) {

@@ -1,10 +1,10 @@
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
-#include <spdlog/spdlog.h>
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/Texture.h"
 
@@ -44,9 +44,7 @@ void Renderer::Flush() {
         SDL_RenderGeometry(renderer_, bound_, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size())) != 0) {
         // One line per frame at most would still flood; this only fails on a lost device.
-        static bool reported = false;
-        if (!reported) spdlog::error("render: SDL_RenderGeometry failed: {}", SDL_GetError());
-        reported = true;
+        HW_ERROR_ONCE("render: SDL_RenderGeometry failed: {}", SDL_GetError());
     }
     stats_.geometryCalls++;
     stats_.vertices += static_cast<uint32_t>(vertices_.size());

@@ -122,7 +122,7 @@ bool Application::Open() {
     assets_ = std::make_unique<AssetStore>(options_.assetsDir);
     std::vector<std::filesystem::path> fallbacks;
     if (!options_.generatedDir.empty()) fallbacks.push_back(options_.generatedDir);
-    RegisterEngineLoaders(*assets_, renderDevice_->Native(), std::move(fallbacks));
+    RegisterEngineLoaders(*assets_, renderDevice_.get(), std::move(fallbacks));
     registry_ = std::make_unique<TypeRegistry>();
     RegisterEngineTypes(*registry_);
     if (gameTypes_) gameTypes_(*registry_);

@@ -8,6 +8,7 @@
 #include "engine/anim/SkeletonData.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/data/AssetStore.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureAtlas.h"
@@ -41,8 +42,9 @@ std::filesystem::path DefaultGeneratedDir() {
 #endif
 }
 
-void RegisterEngineLoaders(AssetStore& store, SDL_Renderer* renderer,
+void RegisterEngineLoaders(AssetStore& store, const RenderDevice* device,
                            std::vector<std::filesystem::path> fallbackRoots) {
+    SDL_Renderer* const renderer = device != nullptr ? device->Native() : nullptr;
     auto roots =
         std::make_shared<const std::vector<std::filesystem::path>>(std::move(fallbackRoots));
     // The texture and atlas types stand in for a broken image with a visible checker; a

@@ -38,6 +38,7 @@ class TweenHandle {
     }
     /// Called exactly once, right after the final value was applied (never after Stop, nor
     /// when the target was destroyed). The handle already reads inactive inside the call.
+    /// On a tween of TweenSystem::Null() it runs at once, as that tween has already completed.
     TweenHandle OnComplete(std::function<void()> callback) const;
 
     /// Stops where it stands: no jump to the end value, no completion call.

@@ -16,9 +16,19 @@ std::vector<TweenSystem*>& Systems() {
 
 }  // namespace
 
-TweenSystem::TweenSystem(const Clock& clock) : clock_(clock) {
+TweenSystem::TweenSystem(const Clock& clock) : TweenSystem(clock, false) {}
+
+TweenSystem::TweenSystem(const Clock& clock, bool immediate)
+    : clock_(clock), immediate_(immediate) {
     id_ = static_cast<uint32_t>(Systems().size());
     Systems().push_back(this);
+}
+
+TweenSystem& TweenSystem::Null() {
+    // Its tweens never see a frame, so this clock never moves.
+    static Clock clock;
+    static TweenSystem null(clock, true);
+    return null;
 }
 
 TweenSystem::~TweenSystem() {
@@ -77,7 +87,8 @@ TweenHandle TweenSystem::Create(Kind kind, Handle<Object> target, std::function<
     tw.to = to;
     tw.duration = std::isfinite(durationSec) && durationSec > 0 ? durationSec : 0;
     tw.createdFrame = clock_.frameCount();
-    order_.push_back({slot, gen});
+    // A tween of the null system is over before anything could advance it.
+    if (!immediate_) order_.push_back({slot, gen});
     // Reserved here so that ending tweens inside Advance never allocates.
     if (deferredRelease_.capacity() < tweens_.size()) {
         deferredRelease_.reserve(tweens_.size() * 2);
@@ -86,19 +97,31 @@ TweenHandle TweenSystem::Create(Kind kind, Handle<Object> target, std::function<
     return TweenHandle(id_, slot, gen);
 }
 
+TweenHandle TweenSystem::Launch(TweenHandle h) {
+    if (!immediate_) return h;
+    // A tween of an object already destroyed ends quietly, as it would at its next advance;
+    // the empty handle then takes no completion call either.
+    if (TargetGone(tweens_[h.slot_])) {
+        Kill(h.slot_);
+        return TweenHandle();
+    }
+    Finish(h.slot_);
+    return h;
+}
+
 TweenHandle TweenSystem::TweenVec3(Handle<Object> target, std::function<Vec3()> get,
                                    std::function<void(Vec3)> set, Vec3 to, float durationSec) {
-    return Create(Kind::Lerp, target, std::move(get), std::move(set), to, durationSec);
+    return Launch(Create(Kind::Lerp, target, std::move(get), std::move(set), to, durationSec));
 }
 
 TweenHandle TweenSystem::TweenFloat(Handle<Object> target, std::function<float()> get,
                                     std::function<void(float)> set, float to, float durationSec) {
-    return Create(
+    return Launch(Create(
         Kind::Lerp, target, [get = std::move(get)] { return Vec3(get ? get() : 0.0f, 0, 0); },
         [set = std::move(set)](Vec3 v) {
             if (set) set(v.x);
         },
-        Vec3(to, 0, 0), durationSec);
+        Vec3(to, 0, 0), durationSec));
 }
 
 TweenHandle TweenSystem::TweenValue(float from, float to, float durationSec,
@@ -112,7 +135,7 @@ TweenHandle TweenSystem::TweenValue(float from, float to, float durationSec,
     Tween& tw = tweens_[h.slot_];
     tw.fixedFrom = true;
     tw.from = Vec3(from, 0, 0);
-    return h;
+    return Launch(h);
 }
 
 TweenHandle TweenSystem::PunchVec3(Handle<Object> target, std::function<Vec3()> get,
@@ -122,7 +145,7 @@ TweenHandle TweenSystem::PunchVec3(Handle<Object> target, std::function<Vec3()> 
     Tween& tw = tweens_[h.slot_];
     tw.vibrato = std::max(1, vibrato);
     tw.elasticity = std::isfinite(elasticity) ? Clamp01(elasticity) : 1.0f;
-    return h;
+    return Launch(h);
 }
 
 TweenHandle TweenSystem::TweenAngles(Handle<Object> target, std::function<Vec3()> get,
@@ -130,7 +153,7 @@ TweenHandle TweenSystem::TweenAngles(Handle<Object> target, std::function<Vec3()
                                      RotateMode mode) {
     TweenHandle h = Create(Kind::Angles, target, std::move(get), std::move(set), to, durationSec);
     tweens_[h.slot_].rotateMode = mode;
-    return h;
+    return Launch(h);
 }
 
 void TweenSystem::StartIfNeeded(Tween& tw) {
@@ -312,8 +335,12 @@ TweenHandle TweenHandle::SetTimeSource(TimeSource source) const {
 }
 
 TweenHandle TweenHandle::OnComplete(std::function<void()> callback) const {
-    if (TweenSystem* s = TweenSystem::FromId(system_))
-        if (auto* tw = s->Find(*this)) tw->onComplete = std::move(callback);
+    if (TweenSystem* s = TweenSystem::FromId(system_)) {
+        if (auto* tw = s->Find(*this))
+            tw->onComplete = std::move(callback);
+        else if (s->immediate_ && callback)
+            callback();  // the null system's tween completed when it was made
+    }
     return *this;
 }
 

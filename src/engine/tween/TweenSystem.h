@@ -13,6 +13,11 @@
 // writing its values, so the object shows the right state when it is shown again; the owner
 // stops its tweens on hide if it wants otherwise.
 //
+// Without animation. TweenSystem::Null() is a system whose tweens end as they are created: the
+// start value is read, the end value applied and the tween is over before the creating call
+// returns, so a completion call given to its handle afterwards runs straight away. Code that
+// has no installed system uses it to land on its end states without a branch of its own.
+//
 // Allocation. Creating a tween may allocate (its slot, its std::function captures, a copy of
 // its curve); advancing running tweens allocates nothing.
 
@@ -55,6 +60,13 @@ class TweenSystem : public System {
     ~TweenSystem() override;
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;
+
+    /// The shared system whose tweens finish on creation (see "Without animation" above). Main
+    /// thread only, like every system; it is never advanced.
+    static TweenSystem& Null();
+    /// True for Null(): no tween ever runs over time, so a caller that waits for one tween to
+    /// end before starting the next would never wait.
+    bool CompletesAtOnce() const { return immediate_; }
 
     void Run(Engine& engine) override;
     /// One animation step with the clock's current frame times (what Run does).
@@ -145,10 +157,13 @@ class TweenSystem : public System {
         uint32_t generation;
     };
 
+    TweenSystem(const Clock& clock, bool immediate);
     static TweenSystem* FromId(uint32_t id);
     Tween* Find(const TweenHandle& h);
     TweenHandle Create(Kind kind, Handle<Object> target, std::function<Vec3()> get,
                        std::function<void(Vec3)> set, Vec3 to, float durationSec);
+    /// The last step of every creation: on the null system the new tween finishes here.
+    TweenHandle Launch(TweenHandle h);
     bool TargetGone(const Tween& tw) const { return tw.hasTarget && tw.target.Get() == nullptr; }
     void StartIfNeeded(Tween& tw);
     Vec3 ValueAt(const Tween& tw, float progress, float t) const;
@@ -158,6 +173,7 @@ class TweenSystem : public System {
     void Release(uint32_t slot);
 
     const Clock& clock_;
+    bool immediate_ = false;
     uint32_t id_ = 0;
     std::deque<Tween> tweens_;  // deque: a callback may add tweens while one is being applied
     std::vector<uint32_t> freeSlots_;

@@ -1,10 +1,11 @@
 #include "game/audio/RegisterAudioTypes.h"
 
 #include "engine/data/TypeRegistry.h"
+#include "engine/runtime/AssetCodecs.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiEvent.h"
-#include "game/audio/ClipField.h"
+#include "game/audio/ButtonClick.h"
 #include "game/audio/OnOffSetting.h"
 #include "game/audio/SettingToggle.h"
 #include "game/audio/SoundManager.h"
@@ -81,6 +82,7 @@ void RegisterAudioTypes(hw::TypeRegistry& r) {
         .Field("setting", &OnOffSetting::setting)
         .Field("onObj", &OnOffSetting::onObj)
         .Field("offObj", &OnOffSetting::offObj);
+    r.Component<ButtonClick>("ButtonClick").Field("sfxClip", &ButtonClick::sfxClip);
 
     RegisterMethods();
 }

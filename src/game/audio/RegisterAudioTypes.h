@@ -4,6 +4,6 @@ namespace hw {
 class TypeRegistry;
 }
 
-/// The authored fields of the sound manager and the settings controls, and the methods their
-/// UI events may name (UiMethods).
+/// The authored fields of the sound manager, the settings controls and the click sound of
+/// buttons, and the methods their UI events may name (UiMethods).
 void RegisterAudioTypes(hw::TypeRegistry& registry);

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "game/audio/Vibration.h"
 #include "game/toolkit/Services.h"
@@ -27,9 +28,7 @@ bool ReadSwitch(const char* key) {
 void WriteSwitch(const char* key, bool on) {
     hw::Preferences* prefs = Services::prefs;
     if (prefs == nullptr) {
-        static bool warned = false;
-        if (!warned) spdlog::warn("sound settings: no preference store, '{}' is not kept", key);
-        warned = true;
+        HW_WARN_ONCE("sound settings: no preference store, '{}' is not kept", key);
         return;
     }
     prefs->SetInt(key, on ? 0 : 1);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
@@ -100,9 +101,7 @@ const char* StrokeOutcomeName(StrokeOutcome outcome) {
 bool DrawLine::PointerWorld(const PointerSource& src, hw::Vec2& out) {
     hw::Camera* cam = hw::Camera::main();
     if (cam == nullptr) {
-        static bool warned = false;
-        if (!warned) spdlog::warn("DrawLine: no main camera, the pointer is ignored");
-        warned = true;
+        HW_WARN_ONCE("DrawLine: no main camera, the pointer is ignored");
         return false;
     }
     hw::Vec2 s = src.ScreenPosition();
@@ -230,9 +229,7 @@ void DrawLine::StepStroke(const PointerSource& src) {
     // A spacing of (almost) nothing would never get the chain to the pointer: no points then.
     hw::Vec2 rest = pos - followPos;
     if (minDist <= kEpsilon) {
-        static bool warned = false;
-        if (!warned) spdlog::warn("DrawLine: minDist {} is too small, no points are laid", minDist);
-        warned = true;
+        HW_WARN_ONCE("DrawLine: minDist {} is too small, no points are laid", minDist);
     } else if (rest.Length() >= minDist) {
         hw::Vec2 u = rest.Length() <= kEpsilon ? hw::Vec2{} : rest.Normalized();
         while ((pos - followPos).Length() >= minDist) {

@@ -20,14 +20,10 @@ void PlayItemTaken(hw::Component& item, float riseSec) {
 
     hw::Vec3 up{at.x, at.y + 1, at.z};
     hw::Handle<hw::GameObject> self = item.gameObject().handle();
-    if (hw::TweenSystem* tw = toolkit::Tweens()) {
-        tw->TweenPosition(hw::Handle<hw::Transform>(&t), up, riseSec)
-            .SetEase(hw::Ease::OutBack)
-            .OnComplete([self] {
-                if (hw::GameObject* go = self.Get()) go->SetActive(false);
-            });
-    } else {
-        t.SetPosition(up);
-        item.gameObject().SetActive(false);
-    }
+    toolkit::Tweens()
+        .TweenPosition(hw::Handle<hw::Transform>(&t), up, riseSec)
+        .SetEase(hw::Ease::OutBack)
+        .OnComplete([self] {
+            if (hw::GameObject* go = self.Get()) go->SetActive(false);
+        });
 }

@@ -193,7 +193,7 @@ struct CheckRenderer {
         rs.screenWidth = rs.screenHeight = 8;
         ok = device.Init(rs);
     }
-    SDL_Renderer* get() { return ok ? device.Native() : nullptr; }
+    const hw::RenderDevice* get() const { return ok ? &device : nullptr; }
     hw::RenderDevice device;
     bool ok = false;
 };

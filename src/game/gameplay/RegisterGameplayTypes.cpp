@@ -2,7 +2,6 @@
 
 #include "engine/data/TypeRegistry.h"
 #include "engine/runtime/AssetCodecs.h"
-#include "game/audio/ClipField.h"
 #include "game/data/ConfigAsset.h"
 #include "game/data/SkinSetAsset.h"
 #include "game/gameplay/DrawLine.h"

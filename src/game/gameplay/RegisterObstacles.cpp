@@ -2,7 +2,6 @@
 
 #include "engine/data/TypeRegistry.h"
 #include "engine/runtime/AssetCodecs.h"
-#include "game/audio/ClipField.h"
 #include "game/gameplay/Coin.h"
 #include "game/gameplay/HumanBridge.h"
 #include "game/gameplay/LockKey.h"

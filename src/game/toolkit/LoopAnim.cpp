@@ -29,14 +29,14 @@ hw::Sequence LoopAnim::pulse() {
     toSize.y = loopY ? originSize.y * toRatio : originSize.y;
     co_await hw::WaitSeconds(delay);
     transform().SetLocalScale(originSize);
-    hw::TweenSystem* tweens = toolkit::Tweens();
-    if (tweens == nullptr) co_return;  // nothing would move; do not loop without waiting
+    hw::TweenSystem& tweens = toolkit::Tweens();
+    if (tweens.CompletesAtOnce()) co_return;  // nothing would move; do not loop without waiting
     hw::Handle<hw::Transform> th(&transform());
     for (;;) {
-        tweener = tweens->TweenScale(th, toSize, startDuration);
+        tweener = tweens.TweenScale(th, toSize, startDuration);
         ApplyEaseOrCurve(tweener, startEase, startAC);
         while (tweener.IsActive()) co_await hw::NextFrame{};
-        tweener = tweens->TweenScale(th, originSize, endDuration);
+        tweener = tweens.TweenScale(th, originSize, endDuration);
         ApplyEaseOrCurve(tweener, endEase, endAC);
         while (tweener.IsActive()) co_await hw::NextFrame{};
     }

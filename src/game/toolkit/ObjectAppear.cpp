@@ -60,25 +60,21 @@ hw::Sequence ObjectAppear::appear(std::function<void()> callback, float callback
     co_await hw::WaitSecondsUnscaled(delay);
 
     onStartEvt.Invoke();
-    hw::TweenSystem* tweens = toolkit::Tweens();
+    hw::TweenSystem& tweens = toolkit::Tweens();
     if (fading && (s = sr.Get()) != nullptr) {
-        if (tweens != nullptr) {
-            hw::Handle<hw::SpriteRenderer> target = sr;
-            tweens
-                ->TweenFloat(
-                    hw::Handle<hw::Object>(target),
-                    [target] {
-                        const hw::SpriteRenderer* r = target.Get();
-                        return r != nullptr ? r->color.a : 0.0f;
-                    },
-                    [target](float a) {
-                        if (hw::SpriteRenderer* r = target.Get()) r->color.a = a;
-                    },
-                    originAlpha, duration)
-                .SetEase(hw::Ease::InQuad);
-        } else {
-            s->color.a = originAlpha;
-        }
+        hw::Handle<hw::SpriteRenderer> target = sr;
+        tweens
+            .TweenFloat(
+                hw::Handle<hw::Object>(target),
+                [target] {
+                    const hw::SpriteRenderer* r = target.Get();
+                    return r != nullptr ? r->color.a : 0.0f;
+                },
+                [target](float a) {
+                    if (hw::SpriteRenderer* r = target.Get()) r->color.a = a;
+                },
+                originAlpha, duration)
+            .SetEase(hw::Ease::InQuad);
     }
     hw::Transform& t = transform();
     hw::Handle<hw::Transform> th(&t);
@@ -86,24 +82,15 @@ hw::Sequence ObjectAppear::appear(std::function<void()> callback, float callback
         switch (a.appearType) {
             case EAppearType::scale:
                 t.SetLocalScale(a.startValue);
-                if (tweens)
-                    a.tweener = tweens->TweenScale(th, scaleTarget, duration);
-                else
-                    t.SetLocalScale(scaleTarget);
+                a.tweener = tweens.TweenScale(th, scaleTarget, duration);
                 break;
             case EAppearType::rotate:
                 t.SetLocalEulerAngles(a.startValue);
-                if (tweens)
-                    a.tweener = tweens->TweenLocalRotation(th, originAngles, duration,
-                                                           hw::RotateMode::Fast);
-                else
-                    t.SetLocalEulerAngles(originAngles);
+                a.tweener =
+                    tweens.TweenLocalRotation(th, originAngles, duration, hw::RotateMode::Fast);
                 break;
             case EAppearType::move:
-                if (tweens)
-                    a.tweener = tweens->TweenLocalPosition(th, originPos, duration);
-                else
-                    t.SetLocalPosition(originPos);
+                a.tweener = tweens.TweenLocalPosition(th, originPos, duration);
                 break;
         }
         a.tweener.SetUnscaled();

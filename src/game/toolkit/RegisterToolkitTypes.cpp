@@ -6,10 +6,8 @@
 
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/UiTypes.h"
-#include "game/audio/ClipField.h"
 #include "game/toolkit/AppearAnim.h"
 #include "game/toolkit/AutoDestroy.h"
-#include "game/toolkit/ButtonClick.h"
 #include "game/toolkit/ChangeSceneEffect.h"
 #include "game/toolkit/ClosePanel.h"
 #include "game/toolkit/CurveField.h"
@@ -130,7 +128,6 @@ void RegisterToolkitTypes(hw::TypeRegistry& r) {
     r.Component<AutoDestroy>("AutoDestroy")
         .Field("duration", &AutoDestroy::duration)
         .Field("disable", &AutoDestroy::disable);
-    r.Component<ButtonClick>("ButtonClick").Field("sfxClip", &ButtonClick::sfxClip);
     r.Component<VButton>("VButton");
     r.Component<VJoystick>("VJoystick")
         .Field("touchArea", &VJoystick::touchArea)

@@ -6,22 +6,18 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/toolkit/Services.h"
 
 namespace toolkit {
 
-/// The tween service; null (logged once) when the app installed none, in which case the
-/// components set their end values at once.
-inline hw::TweenSystem* Tweens() {
-    hw::TweenSystem* t = Services::tweens;
-    if (t == nullptr) {
-        static bool warned = false;
-        if (!warned)
-            spdlog::warn("toolkit: no tween service installed; animations jump to their end");
-        warned = true;
-    }
-    return t;
+/// The tween service; when the app installed none (logged once) the null tween system, so the
+/// components land on their end values at once.
+inline hw::TweenSystem& Tweens() {
+    if (hw::TweenSystem* t = Services::tweens) return *t;
+    HW_WARN_ONCE("toolkit: no tween service installed; animations jump to their end");
+    return hw::TweenSystem::Null();
 }
 
 /// An authored duration or delay below 0 means 0 (logged, naming the object and field).

@@ -71,30 +71,26 @@ void UIAppear::StopTweens() {
 }
 
 void UIAppear::StartAppearTweens() {
-    hw::TweenSystem* tweens = toolkit::Tweens();
+    hw::TweenSystem& tweens = toolkit::Tweens();
     hw::Transform& t = transform();
     hw::Handle<hw::Transform> th(&t);
     for (AppearAnim& a : anims) {
         switch (a.appearType) {
             case EAppearType::scale:
                 t.SetLocalScale(a.startValue);
-                if (tweens)
-                    a.tweener = tweens->TweenScale(th, {1, 1, 1}, duration);
-                else
-                    t.SetLocalScale({1, 1, 1});
+                a.tweener = tweens.TweenScale(th, {1, 1, 1}, duration);
                 break;
-            case EAppearType::rotate:
+            case EAppearType::rotate: {
                 t.SetLocalEulerAngles(a.startValue);
-                if (tweens)
-                    a.tweener = tweens->TweenLocalRotation(th, {0, 0, 0}, duration, a.rotateMode);
-                else
-                    t.SetLocalEulerAngles({0, 0, 0});
+                // Without animation the element ends upright whatever its turn mode: an added
+                // turn of zero would leave it at its start angles.
+                const hw::RotateMode mode =
+                    tweens.CompletesAtOnce() ? hw::RotateMode::Fast : a.rotateMode;
+                a.tweener = tweens.TweenLocalRotation(th, {0, 0, 0}, duration, mode);
                 break;
+            }
             case EAppearType::move:
-                if (tweens)
-                    a.tweener = tweens->TweenLocalPosition(th, originPos, duration);
-                else
-                    t.SetLocalPosition(originPos);
+                a.tweener = tweens.TweenLocalPosition(th, originPos, duration);
                 break;
         }
         a.tweener.SetUnscaled();
@@ -103,30 +99,20 @@ void UIAppear::StartAppearTweens() {
 }
 
 void UIAppear::StartCloseTweens() {
-    hw::TweenSystem* tweens = toolkit::Tweens();
+    hw::TweenSystem& tweens = toolkit::Tweens();
     hw::Transform& t = transform();
     hw::Handle<hw::Transform> th(&t);
     for (AppearAnim& a : anims) {
         switch (a.appearType) {
             case EAppearType::scale:
-                if (tweens)
-                    a.tweener = tweens->TweenScale(th, a.startValue, closeDuration);
-                else
-                    t.SetLocalScale(a.startValue);
+                a.tweener = tweens.TweenScale(th, a.startValue, closeDuration);
                 break;
             case EAppearType::rotate:
-                if (tweens)
-                    a.tweener = tweens->TweenLocalRotation(th, a.startValue, closeDuration,
-                                                           hw::RotateMode::Fast);
-                else
-                    t.SetLocalEulerAngles(a.startValue);
+                a.tweener = tweens.TweenLocalRotation(th, a.startValue, closeDuration,
+                                                      hw::RotateMode::Fast);
                 break;
             case EAppearType::move:
-                if (tweens)
-                    a.tweener =
-                        tweens->TweenLocalPosition(th, originPos + a.startValue, closeDuration);
-                else
-                    t.SetLocalPosition(originPos + a.startValue);
+                a.tweener = tweens.TweenLocalPosition(th, originPos + a.startValue, closeDuration);
                 break;
         }
         a.tweener.SetUnscaled();

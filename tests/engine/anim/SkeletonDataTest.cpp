@@ -12,6 +12,7 @@
 
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonFixture.h"
+#include "support/ScopedTempDir.h"
 
 namespace hw {
 namespace {
@@ -106,9 +107,7 @@ TEST(SkeletonDataTest, LoadErrorsNameTheFileAndTheElement) {
 }
 
 TEST(SkeletonDataTest, LoadsFromAFileAndReportsAMissingOne) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("hw_anim_skeleton_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    hw::test::ScopedTempDir dir("hw-anim-skeleton");
     auto path = (dir / "character.json").string();
     std::ofstream(path) << test::kCharacterJson;
 
@@ -119,7 +118,6 @@ TEST(SkeletonDataTest, LoadsFromAFileAndReportsAMissingOne) {
 
     EXPECT_EQ(SkeletonData::Load((dir / "missing.json").string(), &error), nullptr);
     EXPECT_NE(error.find("missing.json"), std::string::npos) << error;
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

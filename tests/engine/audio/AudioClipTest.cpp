@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "AudioTestSupport.h"
+#include "support/ScopedTempDir.h"
 
 namespace hw::test {
 namespace {
@@ -17,13 +18,6 @@ namespace fs = std::filesystem;
 
 class AudioClipTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/hw_audio_clip_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // A file of `frames` frames of a 300 Hz sine (left) and its negation (right).
     fs::path Write(const std::string& name, int format, int channels, int rate, int frames) {
         fs::path path = dir / name;
@@ -45,7 +39,8 @@ class AudioClipTest : public ::testing::Test {
         return path;
     }
 
-    fs::path dir;
+    hw::test::ScopedTempDir tmp{"hw-audio-clip"};
+    const fs::path dir = tmp.path();
 };
 
 TEST_F(AudioClipTest, DecodesWavAndOggInMonoAndStereo) {

@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "AudioTestSupport.h"
+#include "support/ScopedTempDir.h"
 
 namespace hw::test {
 namespace {
@@ -17,16 +18,9 @@ namespace fs = std::filesystem;
 
 class AudioDeviceTest : public LoopbackTest {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/hw_audio_out_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        LoopbackTest::SetUp();
-    }
-    void TearDown() override {
-        device.reset();
-        fs::remove_all(dir);
-    }
+    void SetUp() override { LoopbackTest::SetUp(); }
+    // The recording is finished when the device closes, before its folder goes.
+    void TearDown() override { device.reset(); }
 
     void OpenRecording(const fs::path& path) {
         AudioDeviceOptions options;
@@ -45,7 +39,8 @@ class AudioDeviceTest : public LoopbackTest {
         return samples;
     }
 
-    fs::path dir;
+    hw::test::ScopedTempDir tmp{"hw-audio-out"};
+    const fs::path dir = tmp.path();
 };
 
 TEST_F(AudioDeviceTest, RecordsExactlyTheSamplesOfTheFrameTimes) {

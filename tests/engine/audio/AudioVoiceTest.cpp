@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "AudioTestSupport.h"
+#include "support/ScopedTempDir.h"
 
 namespace hw::test {
 namespace {
@@ -314,9 +315,8 @@ std::string WriteLongFile(const std::string& dir) {
 }
 
 TEST_F(AudioVoiceTest, StreamedClipSoundsExactlyLikeTheLoadedOneThroughLoopsAndSeeks) {
-    char pattern[] = "/tmp/hw_stream_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string path = WriteLongFile(pattern);
+    hw::test::ScopedTempDir dir("hw-stream");
+    const std::string path = WriteLongFile(dir.string());
     auto loaded = AudioClip::Load(path);
     auto streamed = AudioClip::Open(path);
     ASSERT_TRUE(streamed->IsStreamed());
@@ -354,7 +354,6 @@ TEST_F(AudioVoiceTest, StreamedClipSoundsExactlyLikeTheLoadedOneThroughLoopsAndS
     EXPECT_NEAR(streamedTimes[1], loadedTimes[1], 1e-4);
     EXPECT_EQ(streamedTimes[2], 0.0f) << "without looping it ends at the file's end";
     EXPECT_EQ(loadedTimes[2], 0.0f);
-    std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/data/CoreTypes.h"
 #include "engine/data/DocumentLoader.h"
 #include "engine/data/TypeRegistry.h"
+#include "support/ScopedTempDir.h"
 
 namespace hwtest {
 
@@ -107,10 +108,6 @@ inline void RegisterTestTypes(TypeRegistry& r) {
 class DataTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/hw_data_test_XXXXXX";
-        char* made = mkdtemp(tmpl);
-        ASSERT_NE(made, nullptr);
-        dir = made;
         RegisterTestTypes(registry);
         assets.SetRoot(dir);
         assets.RegisterLoader<DummyAsset>(
@@ -129,7 +126,6 @@ class DataTest : public ::testing::Test {
     void TearDown() override {
         loader.reset();
         scene.reset();
-        std::filesystem::remove_all(dir);
     }
 
     void Write(const std::string& rel, const std::string& text) {
@@ -156,7 +152,8 @@ class DataTest : public ::testing::Test {
     TypeRegistry registry;  // outlives the engine: the engine's remap hook points at it
     Engine engine;
     AssetStore assets;
-    std::filesystem::path dir;
+    hw::test::ScopedTempDir tmp{"hw-data-test"};
+    const std::filesystem::path dir = tmp.path();
     std::unique_ptr<Scene> scene;
     std::unique_ptr<DocumentLoader> loader;
     LoadReport report;

@@ -10,6 +10,7 @@
 
 #include "engine/io/AtomicFile.h"
 #include "engine/prefs/DataFolder.h"
+#include "support/ScopedTempDir.h"
 
 namespace fs = std::filesystem;
 using hw::Preferences;
@@ -18,13 +19,6 @@ namespace {
 
 class PreferencesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/hw_prefs_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     fs::path File() const { return dir / Preferences::kFileName; }
     void WriteRaw(const fs::path& p, const std::string& text) const {
         std::ofstream(p, std::ios::binary) << text;
@@ -43,7 +37,8 @@ class PreferencesTest : public ::testing::Test {
         return out;
     }
 
-    fs::path dir;
+    hw::test::ScopedTempDir tmp{"hw-prefs"};
+    const fs::path dir = tmp.path();
 };
 
 TEST_F(PreferencesTest, ValuesSurviveARestartWithoutExplicitSave) {
@@ -184,15 +179,12 @@ TEST(DataFolderTest, DefaultFollowsXdgRules) {
 }
 
 TEST(DataFolderTest, PrepareCreatesTheOverrideFolder) {
-    char tmpl[] = "/tmp/hw_datadir_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    fs::path base = tmpl;
+    hw::test::ScopedTempDir base("hw-datadir");
     auto made = hw::DataFolder::Prepare(base / "a" / "b");
     ASSERT_TRUE(made.has_value());
     EXPECT_TRUE(fs::is_directory(*made));
     std::ofstream(base / "file") << "x";
     EXPECT_FALSE(hw::DataFolder::Prepare(base / "file").has_value());
-    fs::remove_all(base);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "engine/render/Renderer.h"
+#include "support/ScopedTempDir.h"
 
 namespace hw {
 namespace {
@@ -27,9 +28,7 @@ TEST(RenderDevice, HeadlessDefaultsToThePortraitScreen) {
 // (logical size, reading pixels back for a screenshot) runs here too.
 TEST(RenderDevice, WindowScreenshotReadsTheBackBuffer) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    char pattern[] = "/tmp/hw-render-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::filesystem::path dir = pattern;
+    hw::test::ScopedTempDir dir("hw-render");
     {
         RenderDevice device;
         RenderSettings s;
@@ -65,7 +64,6 @@ TEST(RenderDevice, WindowScreenshotReadsTheBackBuffer) {
         EXPECT_EQ(px(shot->w * 3 / 4, shot->h / 2), (std::array<int, 3>{0, 0, 255}));
         SDL_FreeSurface(shot);
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "engine/render/Camera2D.h"
 #include "engine/render/RenderDevice.h"
+#include "support/ScopedTempDir.h"
 
 namespace hw::test {
 
@@ -27,9 +28,6 @@ class RenderFixture : public ::testing::Test {
     static constexpr int kW = 200, kH = 400;  // camera half-height 5: 40 px per unit
 
     void SetUp() override {
-        char pattern[] = "/tmp/hw-render-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         RenderSettings s;
         s.headless = true;
         s.screenWidth = kW;
@@ -41,12 +39,10 @@ class RenderFixture : public ::testing::Test {
     void TearDown() override {
         if (shot_) SDL_FreeSurface(shot_);
         device_.Shutdown();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     std::string Path(const std::string& name) const {
-        return (std::filesystem::path(dir_) / name).string();
+        return (dir_ / name).string();
     }
 
     /// Saves the frame as PNG and loads it back, the way a test script would see it.
@@ -71,7 +67,7 @@ class RenderFixture : public ::testing::Test {
         return Pixel(static_cast<int>(s.x), static_cast<int>(s.y));
     }
 
-    std::string dir_;
+    hw::test::ScopedTempDir dir_{"hw-render"};
     RenderDevice device_;
     Camera2D camera_;
     SDL_Surface* shot_ = nullptr;

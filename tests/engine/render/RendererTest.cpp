@@ -230,13 +230,13 @@ TEST_F(RendererTest, BrokenAtlasDocuments) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TextureAtlas atlas;
-        EXPECT_EQ(atlas.LoadFromText(device_.Native(), c.text, dir_, "test.json"), c.ok);
+        EXPECT_EQ(atlas.LoadFromText(device_.Native(), c.text, dir_.string(), "test.json"), c.ok);
         ASSERT_NE(atlas.GetTexture(), nullptr);
         EXPECT_EQ(atlas.GetTexture()->IsPlaceholder(), c.placeholder);
     }
     // A region of a missing image shows the whole placeholder, not a sliver of it.
     TextureAtlas atlas;
-    atlas.LoadFromText(device_.Native(), cases[2].text, dir_, "test.json");
+    atlas.LoadFromText(device_.Native(), cases[2].text, dir_.string(), "test.json");
     EXPECT_EQ(atlas.GetSprite("a").src, (Rect{0, 0, 64, 64}));
 }
 

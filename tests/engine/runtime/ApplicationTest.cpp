@@ -23,9 +23,9 @@ namespace {
 using test::Near;
 using test::Png;
 using test::Rgba;
-using test::TempDir;
+using test::ScopedTempDir;
 
-ApplicationOptions Headless(const TempDir& dir, int frames) {
+ApplicationOptions Headless(const ScopedTempDir& dir, int frames) {
     ApplicationOptions o;
     o.headless = true;
     o.frames = frames;
@@ -57,7 +57,7 @@ class LogCapture {
 };
 
 TEST(ApplicationTest, HeadlessShowcaseDrawsItsPartsWhereTheSceneFilePutsThem) {
-    TempDir dir;
+    ScopedTempDir dir;
     ApplicationOptions o = Headless(dir, 20);
     o.screenshotPath = (dir / "shot.png").string();
     Application app(o);
@@ -90,7 +90,7 @@ TEST(ApplicationTest, HeadlessShowcaseDrawsItsPartsWhereTheSceneFilePutsThem) {
 TEST(ApplicationTest, ScreenOptionSetsTheScreenshotSize) {
     const struct { int w, h; } sizes[] = {{1080, 2400}, {720, 1280}, {1080, 1920}};
     for (auto s : sizes) {
-        TempDir dir;
+        ScopedTempDir dir;
         ApplicationOptions o = Headless(dir, 2);
         o.screenWidth = s.w;
         o.screenHeight = s.h;
@@ -109,7 +109,7 @@ TEST(ApplicationTest, AudioOutHoldsExactlyTheFramesWorthOfSamples) {
         int64_t samples;
     } cases[] = {{60, 48000}, {30, 24000}, {1, 800}, {7, 5600}};
     for (auto c : cases) {
-        TempDir dir;
+        ScopedTempDir dir;
         ApplicationOptions o = Headless(dir, c.frames);
         o.audioOutPath = (dir / "out.wav").string();
         ASSERT_EQ(Application(o).Run(), kExitOk);
@@ -124,7 +124,7 @@ TEST(ApplicationTest, AudioOutHoldsExactlyTheFramesWorthOfSamples) {
 TEST(ApplicationTest, SameSeedGivesTheSameFrameAndAnotherSeedAnotherOne) {
     // The particle effect draws from the seeded generator, so the picture follows the seed.
     auto shot = [](uint32_t seed) {
-        TempDir dir;
+        ScopedTempDir dir;
         ApplicationOptions o = Headless(dir, 15);
         o.seed = seed;
         o.screenshotPath = (dir / "shot.png").string();
@@ -155,7 +155,7 @@ TEST(ApplicationTest, BadStartSceneStopsBeforeTheFirstFrameNamingTheProblem) {
          "has no region 'nope'"},
     };
     for (const auto& c : cases) {
-        TempDir dir;
+        ScopedTempDir dir;
         test::CopyShowcase(dir / "assets");
         test::WriteText(dir / "assets" / "showcase" / "showcase.json", c.document);
         ApplicationOptions o = Headless(dir, 5);
@@ -172,7 +172,7 @@ TEST(ApplicationTest, BadStartSceneStopsBeforeTheFirstFrameNamingTheProblem) {
 }
 
 TEST(ApplicationTest, UnusableFoldersAndOutputsFailTheRun) {
-    TempDir dir;
+    ScopedTempDir dir;
     test::WriteText(dir / "plain-file", "x");
     {
         ApplicationOptions o = Headless(dir, 1);
@@ -209,7 +209,7 @@ struct Marker : ComponentT<Marker> {
 };
 
 TEST(ApplicationTest, GameHooksReplaceTheShowcaseAndRunInOrder) {
-    TempDir dir;
+    ScopedTempDir dir;
     ApplicationOptions o = Headless(dir, 10);
     o.screenshotPath = (dir / "shot.png").string();
     Application app(o);
@@ -258,7 +258,7 @@ TEST(ApplicationTest, GameHooksReplaceTheShowcaseAndRunInOrder) {
 }
 
 TEST(ApplicationTest, TheFingerReachesTheUiAsPointerEvents) {
-    TempDir dir;
+    ScopedTempDir dir;
     Application app(Headless(dir, 14));
     int clicks = -1;
     const Vec2 onButton{540, 1660}, offButton{100, 100};
@@ -302,7 +302,7 @@ TEST(ApplicationTest, TheFingerReachesTheUiAsPointerEvents) {
 }
 
 TEST(ApplicationTest, FailingGameStartStopsTheRun) {
-    TempDir dir;
+    ScopedTempDir dir;
     Application app(Headless(dir, 3));
     app.SetOnStart([](Application&) { return false; });
     EXPECT_EQ(app.Run(), kExitFailure);

@@ -15,29 +15,11 @@
 #include <optional>
 #include <string>
 
+#include "support/ScopedTempDir.h"
+
 namespace hw::test {
 
 namespace fs = std::filesystem;
-
-/// A fresh folder under the system's temporary folder, removed with the object.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "hw-runtime-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-  private:
-    fs::path path_;
-};
 
 struct Rgba {
     int r = 0, g = 0, b = 0, a = 0;

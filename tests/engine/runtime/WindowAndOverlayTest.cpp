@@ -17,7 +17,7 @@ namespace hw {
 namespace {
 
 using test::Png;
-using test::TempDir;
+using test::ScopedTempDir;
 
 SceneBuilder CameraAndBox(Color background) {
     return [background](Scene& scene, int) {
@@ -30,7 +30,7 @@ SceneBuilder CameraAndBox(Color background) {
 
 TEST(ColliderOverlayTest, OutlinesShowOnlyWithTheDebugFlag) {
     for (bool debug : {false, true}) {
-        TempDir dir;
+        ScopedTempDir dir;
         ApplicationOptions o;
         o.headless = true;
         o.frames = 2;
@@ -55,7 +55,7 @@ TEST(ColliderOverlayTest, OutlinesShowOnlyWithTheDebugFlag) {
 // A window on whatever video driver SDL has (the dummy one in CI): SDL events become the finger
 // and focus notifications.
 TEST(WindowInputTest, SdlEventsBecomeTheFingerFocusAndQuit) {
-    TempDir dir;
+    ScopedTempDir dir;
     ApplicationOptions o;
     o.frames = 30;
     o.fixedDt = true;

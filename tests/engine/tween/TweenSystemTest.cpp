@@ -1,6 +1,7 @@
 #include "engine/tween/TweenSystem.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -293,6 +294,65 @@ TEST_F(TweenSystemTest, StopAllEndsOnlyTheTweensOfThatTarget) {
     EXPECT_FALSE(ta1.IsActive());
     EXPECT_FALSE(ta2.IsActive());
     EXPECT_TRUE(tb.IsActive());
+}
+
+// The null system stands in where no tween system is installed: every tween is over by the time
+// its creating call returns, with the value a finished tween of that kind leaves behind.
+TEST(NullTweenSystemTest, TweensEndOnTheirFinalValueAsTheyAreCreated) {
+    TweenSystem& null = TweenSystem::Null();
+    EXPECT_TRUE(null.CompletesAtOnce());
+    hw::Clock clock;
+    EXPECT_FALSE(TweenSystem(clock).CompletesAtOnce());
+
+    std::vector<float> values;
+    TweenHandle h = null.TweenValue(2, 4, 1, [&](float v) { values.push_back(v); });
+    EXPECT_EQ(values, std::vector<float>{4});  // the end only, no start or in-between value
+    EXPECT_FALSE(h.IsActive());
+
+    Sprite s;
+    s.angles = {350, 0, 90};
+    hw::Handle<Sprite> sh(&s);
+    auto get = [sh] { return sh->angles; };
+    auto set = [sh](Vec3 v) { sh->angles = v; };
+    // A short turn ends on the numbers asked for, not on the equivalent angle it turned to.
+    null.TweenAngles(sh, get, set, {10, 0, -90}, 1, RotateMode::Fast);
+    EXPECT_EQ(s.angles, Vec3(10, 0, -90));
+    null.TweenAngles(sh, get, set, {20, 0, 0}, 1, RotateMode::LocalAxisAdd);
+    EXPECT_EQ(s.angles, Vec3(30, 0, -90));
+    // A punch swings around its start and ends on it.
+    null.PunchVec3(sh, get, set, {45, 45, 45}, 1);
+    EXPECT_EQ(s.angles, Vec3(30, 0, -90));
+    null.TweenAlpha(sh, 0.25f, 1).SetEase(Ease::InQuad).SetDelay(3).SetUnscaled();
+    EXPECT_EQ(s.alpha, 0.25f);
+    EXPECT_EQ(null.activeCount(), 0);
+}
+
+TEST(NullTweenSystemTest, CompletionCallsRunOnceAtOnceAndNeverForAGoneTarget) {
+    TweenSystem& null = TweenSystem::Null();
+    std::vector<std::string> events;
+    TweenHandle h =
+        null.TweenValue(0, 1, 1, [&](float) { events.push_back("value"); }).OnComplete([&] {
+            events.push_back("done");
+        });
+    EXPECT_EQ(events, (std::vector<std::string>{"value", "done"}));
+    // Finishing or stopping the already-finished tween runs nothing again.
+    h.Complete();
+    h.Stop();
+    EXPECT_EQ(events.size(), 2u);
+
+    // A tween created from its own completion call is just as immediate.
+    int inner = 0;
+    null.TweenValue(0, 1, 1, nullptr).OnComplete([&] {
+        null.TweenValue(0, 1, 1, nullptr).OnComplete([&] { ++inner; });
+    });
+    EXPECT_EQ(inner, 1);
+
+    auto gone = std::make_unique<Sprite>();
+    hw::Handle<Sprite> target(gone.get());
+    gone.reset();
+    bool called = false;
+    null.TweenAlpha(target, 0, 1).OnComplete([&] { called = true; });
+    EXPECT_FALSE(called);
 }
 
 TEST(TweenHandleTest, OutlivingItsSystemReadsInactive) {

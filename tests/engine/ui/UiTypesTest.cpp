@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiTypes.h"
+#include "support/ScopedTempDir.h"
 
 namespace hw::test {
 namespace {
@@ -59,9 +60,6 @@ class UiTypesTest : public UiFixture {
   protected:
     void SetUp() override {
         UiFixture::SetUp();
-        char tmpl[] = "/tmp/hw_ui_types_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
         RegisterCoreTypes(registry);
         RegisterUiTypes(registry);
         registry.Component<Receiver>("Receiver");
@@ -77,7 +75,6 @@ class UiTypesTest : public UiFixture {
     void TearDown() override {
         loader.reset();
         UiMethods::Clear();
-        std::filesystem::remove_all(dir);
         UiFixture::TearDown();
     }
     void Write(const std::string& rel, const std::string& text) {
@@ -92,7 +89,8 @@ class UiTypesTest : public UiFixture {
         return out;
     }
 
-    std::filesystem::path dir;
+    hw::test::ScopedTempDir tmp{"hw-ui-types"};
+    const std::filesystem::path dir = tmp.path();
     TypeRegistry registry;
     std::unique_ptr<DocumentLoader> loader;
     LoadReport report;

@@ -16,6 +16,7 @@
 #include "engine/prefs/Preferences.h"
 #include "game/audio/SoundManager.h"
 #include "game/toolkit/Services.h"
+#include "support/ScopedTempDir.h"
 
 namespace audio_test {
 
@@ -25,9 +26,6 @@ using Clip = std::shared_ptr<hw::AudioClip>;
 class SoundFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/hw_sound_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
         prefs = std::make_unique<hw::Preferences>(dir);
         Services::prefs = prefs.get();
         // Without a loopback device sources keep time silently; tests that measure sound skip.
@@ -45,7 +43,6 @@ class SoundFixture : public ::testing::Test {
         engine.reset();
         audio.reset();
         Services::Reset();
-        std::filesystem::remove_all(dir);
     }
 
     SoundManager* MakeManager() {
@@ -73,7 +70,8 @@ class SoundFixture : public ::testing::Test {
 
     bool HasSound() const { return audio != nullptr; }
 
-    std::filesystem::path dir;
+    hw::test::ScopedTempDir tmp{"hw-sound"};
+    const std::filesystem::path dir = tmp.path();
     std::unique_ptr<hw::Preferences> prefs;
     std::unique_ptr<hw::AudioSystem> audio;
     std::unique_ptr<hw::Engine> engine;

@@ -11,7 +11,7 @@
 
 #include "SoundFixture.h"
 #include "engine/device/RecordingVibration.h"
-#include "game/toolkit/ButtonClick.h"
+#include "game/audio/ButtonClick.h"
 
 namespace audio_test {
 namespace {

@@ -12,6 +12,7 @@
 #include "engine/runtime/Application.h"
 #include "game/data/GameManager.h"
 #include "game/toolkit/Services.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 
@@ -25,13 +26,12 @@ TEST(GameManagerScreenTest, SimulatedScreenSetsCameraAndResolution) {
         {1080, 1920, 9.6f, 1920}, {1080, 2400, 12.0f, 2400}, {720, 1280, 9.6f, 1920}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
-        char pattern[] = "/tmp/hw-gms-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        hw::test::ScopedTempDir dataDir("hw-gms");
         hw::ApplicationOptions o;
         o.headless = true;
         o.fixedDt = true;
         o.frames = 2;
-        o.dataDir = pattern;
+        o.dataDir = dataDir.path();
         o.screenWidth = c.w;
         o.screenHeight = c.h;
         hw::Application app(o);
@@ -57,7 +57,6 @@ TEST(GameManagerScreenTest, SimulatedScreenSetsCameraAndResolution) {
         EXPECT_EQ(hw::Screen::resolutionHeight(), c.renderHeight);
         Services::Reset();
         hw::Screen::Reset();
-        std::filesystem::remove_all(pattern);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/Screen.h"
 #include "game/data/GameManager.h"
 #include "game/toolkit/Services.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 
@@ -21,9 +22,6 @@ namespace fs = std::filesystem;
 class GameManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hw-gm-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         prefs_ = std::make_unique<hw::Preferences>(dir_);
         Services::prefs = prefs_.get();
         GameManager::dataFolder = dir_.string();
@@ -34,8 +32,6 @@ class GameManagerTest : public ::testing::Test {
         Services::Reset();
         hw::Screen::Reset();
         hw::Camera::SetScreenSize({1080, 1920});
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     /// One process start: a fresh engine with a camera and the app object.
@@ -49,7 +45,8 @@ class GameManagerTest : public ::testing::Test {
         }
     };
 
-    fs::path dir_;
+    hw::test::ScopedTempDir tmp_{"hw-gm"};
+    const fs::path dir_ = tmp_.path();
     std::unique_ptr<hw::Preferences> prefs_;
 };
 

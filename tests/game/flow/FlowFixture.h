@@ -22,6 +22,7 @@
 #include "game/screens/TrySkinSetController.h"
 #include "game/screens/VictoryUI.h"
 #include "game/toolkit/Services.h"
+#include "support/ScopedTempDir.h"
 
 namespace flow_test {
 
@@ -30,8 +31,6 @@ namespace fs = std::filesystem;
 
 struct FlowFixture : BasicGameplayFixture<GamePlay> {
     FlowFixture() {
-        char pattern[] = "/tmp/hw-flow-XXXXXX";
-        if (mkdtemp(pattern) != nullptr) dir = pattern;
         prefs = std::make_unique<hw::Preferences>(dir);
         Services::prefs = prefs.get();
         GameManager::dataFolder = dir.string();
@@ -69,8 +68,6 @@ struct FlowFixture : BasicGameplayFixture<GamePlay> {
     ~FlowFixture() override {
         Services::Reset();
         GameManager::dataFolder.clear();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     /// A level template named `name`: one crowd and one house per entry.
@@ -162,7 +159,8 @@ struct FlowFixture : BasicGameplayFixture<GamePlay> {
         return out;
     }
 
-    fs::path dir;
+    hw::test::ScopedTempDir tmp{"hw-flow"};
+    const fs::path dir = tmp.path();
     std::unique_ptr<hw::Preferences> prefs;
     GameManager* gm = nullptr;
     DrawLine* dl = nullptr;

@@ -15,6 +15,7 @@
 #include "game/gameplay/Level.h"
 #include "game/startup/GameSetup.h"
 #include "game/toolkit/Services.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 
@@ -39,9 +40,8 @@ bool CoverShown(hw::Engine& e) {
 }
 
 TEST(GameScene, PlayButtonStartsTheCurrentLevelAndHomeComesBack) {
-    char pattern[] = "/tmp/hw-gamescene-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dir = pattern;
+    hw::test::ScopedTempDir tmp("hw-gamescene");
+    const fs::path& dir = tmp.path();
 
     hw::ApplicationOptions o;
     o.headless = true;
@@ -85,8 +85,6 @@ TEST(GameScene, PlayButtonStartsTheCurrentLevelAndHomeComesBack) {
     EXPECT_TRUE(coveredMidway) << "the way home fades through a cover";
     EXPECT_TRUE(homeAgain);
     EXPECT_TRUE(levelGone);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -27,27 +27,14 @@
 #include "game/flow/GamePlay.h"
 #include "game/startup/GameSetup.h"
 #include "game/toolkit/Services.h"
+#include "support/ScopedTempDir.h"
 
 namespace audio_test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "hw-sound-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-  private:
-    fs::path path_;
-};
+using hw::test::ScopedTempDir;
 
 std::string Slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -129,7 +116,7 @@ constexpr int kFrames = 240;  // 4 s at the fixed 1/60 s step
 constexpr double kSeconds = kFrames / 60.0;
 
 // Runs the game from start-up for kFrames and returns its mixed output.
-Wav RunGame(const TempDir& dir, std::string& err) {
+Wav RunGame(const ScopedTempDir& dir, std::string& err) {
     const fs::path wav = dir / "out.wav";
     const std::string cmd =
         "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + Quote(HW_HOMEWARD_EXE) +
@@ -147,7 +134,7 @@ Wav RunGame(const TempDir& dir, std::string& err) {
 // First run: every switch is on, so the home screen's music fades in (0.3 volume units at 1
 // unit per second) and plays on. The last second, well past the fade, must carry the track.
 TEST(GameSoundTest, HomeScreenMusicIsAudible) {
-    TempDir dir;
+    ScopedTempDir dir;
     std::string log;
     const Wav w = RunGame(dir, log);
     ASSERT_EQ(w.channels, 2);
@@ -165,7 +152,7 @@ TEST(GameSoundTest, HomeScreenMusicIsAudible) {
 // The switch is stored inverted: "music" = 1 means the player turned music off on an earlier
 // run. The same start-up then stays silent from the first sample to the last.
 TEST(GameSoundTest, StoredMusicOffKeepsTheHomeScreenSilent) {
-    TempDir dir;
+    ScopedTempDir dir;
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data" / "prefs.json") << R"({"music": 1})";
     std::string log;
@@ -217,7 +204,7 @@ bool ActiveInScene(hw::Application& a, const char* name) {
     return go != nullptr && go->activeInHierarchy();
 }
 
-hw::ApplicationOptions Options(const TempDir& dir, int frames) {
+hw::ApplicationOptions Options(const ScopedTempDir& dir, int frames) {
     hw::ApplicationOptions o;
     o.headless = true;
     o.fixedDt = true;
@@ -229,7 +216,7 @@ hw::ApplicationOptions Options(const TempDir& dir, int frames) {
 // The gear opens the panel; each switch stores its inverted value under its key and the
 // label follows; music stops fading at once; the close button hides the panel again.
 TEST(GameSoundTest, SettingsPanelStoresTheSwitchesInverted) {
-    TempDir dir;
+    ScopedTempDir dir;
     hw::Application app(Options(dir, 80));
     InstallGame(app);
     bool closedAtStart = false, openAfterGear = false, closedAfterX = false;
@@ -280,7 +267,7 @@ TEST(GameSoundTest, SettingsPanelStoresTheSwitchesInverted) {
 // Coming home from a level starts a new playlist: the playing track fades out to silence and
 // a different one fades in. Measured on the mixed samples, frame by frame.
 TEST(GameSoundTest, ComingHomeChangesTrackWithFadeOutAndIn) {
-    TempDir dir;
+    ScopedTempDir dir;
     hw::ApplicationOptions o = Options(dir, 150);
     o.audioOutPath = (dir / "out.wav").string();
     hw::Application app(o);

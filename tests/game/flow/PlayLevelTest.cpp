@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/PlayLevel.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 
@@ -21,15 +22,8 @@ using nlohmann::json;
 class PlayLevel : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hw-playlevel-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         for (const auto& e : fs::directory_iterator(fs::path(HW_TEST_DIR) / "game/flow/levels"))
             fs::copy_file(e.path(), dir_ / e.path().filename());
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     /// Plays `level` with this script; the report (null when none was written) and the status.
@@ -50,7 +44,7 @@ class PlayLevel : public ::testing::Test {
         return json::parse(s.str(), nullptr, false);
     }
 
-    fs::path dir_;
+    hw::test::ScopedTempDir dir_{"hw-playlevel"};
 };
 
 TEST_F(PlayLevel, WinReportsStrokesArrivalsAndTheJudgedFrame) {

@@ -30,6 +30,7 @@
 #include "game/gameplay/RegisterDrawLine.h"
 #include "game/gameplay/RegisterGameplayTypes.h"
 #include "game/toolkit/Services.h"
+#include "support/ScopedTempDir.h"
 
 using namespace gameplay_test;
 
@@ -51,8 +52,6 @@ class ScriptedPointer : public PointerSource {
 struct DrawLineFixture : GameplayFixture {
     DrawLineFixture() {
         // The player's switches live in the preference store: keep it out of the data folder.
-        char tmpl[] = "/tmp/hw_drawline_XXXXXX";
-        if (mkdtemp(tmpl) != nullptr) dir = tmpl;
         prefs = std::make_unique<hw::Preferences>(dir);
         Services::prefs = prefs.get();
         Services::vibration = &vibration;
@@ -85,10 +84,7 @@ struct DrawLineFixture : GameplayFixture {
         gp->Listen(*dl);
         engine.Step(kStep);
     }
-    ~DrawLineFixture() override {
-        Services::Reset();
-        if (!dir.empty()) std::filesystem::remove_all(dir);
-    }
+    ~DrawLineFixture() override { Services::Reset(); }
 
     hw::GameObject& Wall(hw::Vec2 at, hw::Vec2 size) {
         hw::GameObject& go = engine.CreateGameObject("wall");
@@ -128,7 +124,8 @@ struct DrawLineFixture : GameplayFixture {
             if (Walker* w = h.Get()) w->gameObject().SetActive(false);
     }
 
-    std::filesystem::path dir;
+    hw::test::ScopedTempDir tmp{"hw-drawline"};
+    const std::filesystem::path dir = tmp.path();
     std::unique_ptr<hw::Preferences> prefs;
     hw::RecordingVibration vibration;
     ScriptedPointer ptr;

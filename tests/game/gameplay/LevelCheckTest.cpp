@@ -17,6 +17,7 @@
 #include "game/gameplay/RegisterGameplayTypes.h"
 #include "game/gameplay/ShippedAssetsWorld.h"
 #include "game/toolkit/RegisterToolkitTypes.h"
+#include "support/ScopedTempDir.h"
 
 namespace {
 
@@ -45,13 +46,6 @@ json& Child(json& level, const char* id) {
 
 class LevelChecker : public ::testing::Test {
   protected:
-    LevelChecker() {
-        dir = fs::temp_directory_path() /
-              (std::string("hw_levelcheck_") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    ~LevelChecker() override { fs::remove_all(dir); }
     LevelCheckResult Check(const json& level) {
         std::ofstream(dir / "level.json") << level.dump(1);
         hw::TypeRegistry registry;
@@ -63,7 +57,8 @@ class LevelChecker : public ::testing::Test {
         o.root = dir;
         return CheckLevel("level.json", o);
     }
-    fs::path dir;
+    hw::test::ScopedTempDir tmp{"hw-levelcheck"};
+    const fs::path dir = tmp.path();
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/data/SkinSetAsset.h"
 #include "game/gameplay/GameplayFixture.h"
 #include "game/gameplay/RegisterGameplayTypes.h"
+#include "support/ScopedTempDir.h"
 
 using namespace gameplay_test;
 
@@ -166,22 +167,17 @@ TEST(SkinCatalogue, FullHousePictureNeedsExactlyFourEntries) {
 class ConfigAssetFile : public ::testing::Test {
   protected:
     ConfigAssetFile() {
-        dir = std::filesystem::temp_directory_path() /
-              ("hw_gameplay_cfg_" +
-               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
         hw::RegisterEngineTypes(registry);
         registry.Layer("Walker", 9);
         registry.Layer("Trap", 11);
         RegisterGameplayTypes(registry);
         store.SetRoot(dir);
     }
-    ~ConfigAssetFile() override { std::filesystem::remove_all(dir); }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
     }
-    std::filesystem::path dir;
+    hw::test::ScopedTempDir tmp{"hw-gameplay-cfg"};
+    const std::filesystem::path dir = tmp.path();
     hw::TypeRegistry registry;
     hw::AssetStore store;
 };

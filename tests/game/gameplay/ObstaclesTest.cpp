@@ -31,6 +31,7 @@
 #include "game/gameplay/ScrollDoor.h"
 #include "game/gameplay/ShippedAssetsWorld.h"
 #include "game/toolkit/Services.h"
+#include "support/ScopedTempDir.h"
 
 using namespace gameplay_test;
 namespace fs = std::filesystem;
@@ -626,8 +627,7 @@ TEST_F(Obstacles, ShippedPrefabsAreWiredAsTheCodeExpects) {
 }
 
 TEST_F(Obstacles, LevelCheckFindsTheKeyOfAPlacedKeyPrefab) {
-    const fs::path dir = fs::temp_directory_path() / "hw_obstacles_levelcheck";
-    fs::create_directories(dir);
+    hw::test::ScopedTempDir dir("hw-obstacles-levelcheck");
     struct Case {
         const char* key;
         bool warns;
@@ -648,5 +648,4 @@ TEST_F(Obstacles, LevelCheckFindsTheKeyOfAPlacedKeyPrefab) {
         EXPECT_TRUE(r.errors.empty()) << c.key << ": " << (r.errors.empty() ? "" : r.errors[0]);
         EXPECT_EQ(!r.warnings.empty(), c.warns) << c.key;
     }
-    fs::remove_all(dir);
 }

@@ -25,7 +25,7 @@ struct ShippedAssetsWorld {
         rs.screenWidth = rs.screenHeight = 8;
         ready = device.Init(rs);
         EXPECT_TRUE(ready) << "no offscreen renderer";
-        hw::RegisterEngineLoaders(store, device.Native(), {hw::DefaultGeneratedDir()});
+        hw::RegisterEngineLoaders(store, &device, {hw::DefaultGeneratedDir()});
     }
 
     hw::TypeRegistry registry;

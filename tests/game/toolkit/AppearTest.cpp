@@ -163,6 +163,48 @@ TEST_F(AppearTest, NegativeDurationsCountAsZero) {
     EXPECT_FLOAT_EQ(ui->transform().localScale().x, 1);
 }
 
+// With no tween service installed the appear components still end where their animations
+// would: an element or object shown is fully in at once, a closed one fully out.
+TEST_F(AppearTest, WithoutTweenServiceElementsAndObjectsLandOnTheirEndStates) {
+    Services::tweens = nullptr;
+    AppearAnim turn = Anim(EAppearType::rotate, {0, 0, 90});
+    turn.rotateMode = hw::RotateMode::LocalAxisAdd;
+    UIAppear* ui = Element({Anim(EAppearType::scale, {0, 0, 1}), turn,
+                            Anim(EAppearType::move, {100, 0, 0})});
+    ui->closeDuration = 0.25f;
+    ui->gameObject().SetActive(true);
+    EXPECT_EQ(ui->transform().localScale(), hw::Vec3(1, 1, 1));
+    EXPECT_EQ(ui->transform().localEulerAngles().z, 0) << "upright, whatever the turn mode";
+    EXPECT_EQ(ui->transform().localPosition().x, 0);
+    Frames(32);
+    EXPECT_EQ(finished, 1) << "the events keep their timing";
+    int closed = 0;
+    ui->Close([&] { ++closed; });
+    EXPECT_EQ(ui->transform().localScale().x, 0);
+    EXPECT_FLOAT_EQ(ui->transform().localEulerAngles().z, 90);
+    EXPECT_EQ(ui->transform().localPosition().x, 100);
+    Frames(16);
+    EXPECT_EQ(closed, 1);
+
+    hw::GameObject& go = Hidden("coin");
+    auto* sr = go.AddComponent<hw::SpriteRenderer>();
+    sr->color.a = 0.75f;
+    auto* oa = go.AddComponent<ObjectAppear>();
+    oa->fading = true;
+    oa->scaleTarget = {2, 2, 1};
+    oa->anims = {Anim(EAppearType::scale, {0, 0, 1}), Anim(EAppearType::rotate, {0, 0, 45}),
+                 Anim(EAppearType::move, {5, 0, 0})};
+    int appeared = 0;
+    go.SetActive(true);
+    oa->Appear([&] { ++appeared; });
+    EXPECT_EQ(sr->color.a, 0.75f);
+    EXPECT_EQ(go.transform().localScale(), hw::Vec3(2, 2, 1));
+    EXPECT_EQ(go.transform().localEulerAngles().z, 0);
+    EXPECT_EQ(go.transform().localPosition().x, 0);
+    Frames(40);
+    EXPECT_EQ(appeared, 1);
+}
+
 struct ClosePanelTest : AnimFixture {
     ClosePanelTest() {
         screen = &Hidden("screen");

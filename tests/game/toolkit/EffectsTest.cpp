@@ -53,6 +53,17 @@ TEST_F(AnimFixture, LoopAnimPulsesWithDefaultTiming) {
     EXPECT_EQ(go.transform().localScale().x, held) << "hidden: stopped where it stands";
 }
 
+TEST_F(AnimFixture, LoopAnimWithoutTweenServiceRestsAtItsSizeInsteadOfSpinning) {
+    Services::tweens = nullptr;
+    hw::GameObject& go = Hidden("icon");
+    go.transform().SetLocalScale({2, 2, 1});
+    go.AddComponent<LoopAnim>();
+    go.SetActive(true);
+    go.transform().SetLocalScale({3, 3, 1});
+    Frames(60);  // would never return if the loop went on without waiting
+    EXPECT_EQ(go.transform().localScale(), hw::Vec3(2, 2, 1)) << "set back after the rest";
+}
+
 TEST_F(AnimFixture, LoopAnimWaitsForTheAppearOfItsElement) {
     hw::GameObject& go = Hidden("button");
     auto* appear = go.AddComponent<UIAppear>();

@@ -21,14 +21,13 @@
 #include "game/toolkit/RegisterToolkitTypes.h"
 #include "game/toolkit/UIAppear.h"
 #include "game/toolkit/VJoystick.h"
+#include "support/ScopedTempDir.h"
 
 namespace toolkit_test {
 namespace {
 
 struct RegisterTest : AnimFixture {
     RegisterTest() {
-        char tmpl[] = "/tmp/hw_toolkit_types_XXXXXX";
-        if (mkdtemp(tmpl) != nullptr) dir = tmpl;
         hw::RegisterCoreTypes(registry);
         hw::RegisterUiTypes(registry);
         RegisterToolkitTypes(registry);
@@ -39,7 +38,6 @@ struct RegisterTest : AnimFixture {
     ~RegisterTest() override {
         loader.reset();
         hw::UiMethods::Clear();
-        std::filesystem::remove_all(dir);
     }
     hw::GameObject* Load(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
@@ -51,7 +49,8 @@ struct RegisterTest : AnimFixture {
         return out;
     }
 
-    std::filesystem::path dir;
+    hw::test::ScopedTempDir tmp{"hw-toolkit-types"};
+    const std::filesystem::path dir = tmp.path();
     hw::TypeRegistry registry;
     std::unique_ptr<hw::DocumentLoader> loader;
     hw::LoadReport report;

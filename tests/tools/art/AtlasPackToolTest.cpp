@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Rasterizer.h"
+#include "support/ScopedTempDir.h"
 
 extern char** environ;
 
@@ -21,14 +22,7 @@ namespace fs = std::filesystem;
 
 class AtlasPackTool : public testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("hw_atlaspack_" + std::to_string(::getpid()) + "_" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "src" / "sub");
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { fs::create_directories(dir / "src" / "sub"); }
 
     void WriteSvg(const fs::path& path, int w, int h, const std::string& fill = "#FF0000") {
         std::ofstream(path) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w
@@ -55,7 +49,8 @@ class AtlasPackTool : public testing::Test {
         ss << in.rdbuf();
         return nlohmann::json::parse(ss.str(), nullptr, false);
     }
-    fs::path dir;
+    hw::test::ScopedTempDir tmp{"hw-atlaspack"};
+    const fs::path dir = tmp.path();
 };
 
 TEST_F(AtlasPackTool, NamesRegionsByPathAndAppliesTheSettings) {

@@ -4,6 +4,7 @@
 // asks of it and what it makes of the answers.
 
 #include "ContactSheet.h"
+#include "support/ScopedTempDir.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -49,9 +50,6 @@ printf '{"result": "%s"}\n' "$result" > "$report"
 class ContactSheetRun : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hw-contactsheet-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         fs::create_directories(dir_ / "root/config");
         fs::create_directories(dir_ / "root/levels/normal");
         fs::create_directories(dir_ / "root/levels/pet");
@@ -86,8 +84,6 @@ class ContactSheetRun : public ::testing::Test {
             unsetenv("TMPDIR");
         else
             setenv("TMPDIR", oldTmp_.c_str(), 1);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     void Write(const std::string& rel, const std::string& text) {
@@ -120,7 +116,8 @@ class ContactSheetRun : public ::testing::Test {
         return calls;
     }
 
-    fs::path dir_;
+    hw::test::ScopedTempDir tmp_{"hw-contactsheet-test"};
+    const fs::path dir_ = tmp_.path();
     std::string oldTmp_;
 };
 

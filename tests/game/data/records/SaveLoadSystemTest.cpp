@@ -12,6 +12,7 @@
 
 #include "game/data/records/RecordCodec.h"
 #include "game/data/records/SaveLoadSystem.h"
+#include "support/ScopedTempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -24,18 +25,12 @@ LocalDateTime FixedNow() {
 class SaveLoadSystemTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("hw_records_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
         sink_ = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
         previous_ = spdlog::default_logger();
         spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", sink_));
     }
     void TearDown() override {
         spdlog::set_default_logger(previous_);
-        fs::remove_all(root_);
     }
 
     std::string Dir() const { return root_.string(); }
@@ -61,7 +56,8 @@ class SaveLoadSystemTest : public ::testing::Test {
         std::ofstream(path, std::ios::binary) << bytes;
     }
 
-    fs::path root_;
+    hw::test::ScopedTempDir tmp_{"hw-records"};
+    const fs::path root_ = tmp_.path();
     std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
     std::shared_ptr<spdlog::logger> previous_;
 };

@@ -1,4 +1,4 @@
-#include "game/toolkit/ButtonClick.h"
+#include "game/audio/ButtonClick.h"
 
 #include "game/audio/SoundManager.h"
 
