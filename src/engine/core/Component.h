@@ -62,6 +62,12 @@ class Component : public Object {
     virtual std::unique_ptr<Component> Clone() const = 0;
     /// Called on the copy once the whole copied tree exists: re-point handle fields that
     /// referred into the template subtree (`field = remap.Map(field)`).
+    ///
+    /// One field list for loading and copying: a handle field registered with the type
+    /// registry is re-pointed by the registry's remap hook (installed on every engine that has
+    /// a registry: the application, the test fixtures, the benchmarks), so it is never listed
+    /// here again. Override this only for handles that are not registered fields (run-time
+    /// state such as pools and the line being walked).
     virtual void RemapReferences(const ReferenceRemap& remap) { (void)remap; }
 
     bool enabled() const { return enabled_; }

@@ -14,7 +14,10 @@ namespace hw {
 
 class ReferenceRemap {
   public:
-    void Clear() { pairs_.clear(); }
+    void Clear() {
+        pairs_.clear();
+        hits_ = 0;
+    }
     void Reserve(size_t n) { pairs_.reserve(n); }
     /// Records that `from` (in the template) was copied as `to`. Add() in any order, then Seal().
     void Add(const Object& from, Object& to) {
@@ -39,6 +42,9 @@ class ReferenceRemap {
         return p;
     }
     size_t size() const { return pairs_.size(); }
+    /// How many Map calls found their target among the recorded objects (so a check can tell
+    /// whether anything still pointed into the template).
+    size_t hits() const { return hits_; }
 
   private:
     struct Entry {
@@ -49,10 +55,14 @@ class ReferenceRemap {
     Object* Find(uint32_t slot, uint32_t gen) const {
         auto it = std::lower_bound(pairs_.begin(), pairs_.end(), slot,
                                    [](const Entry& e, uint32_t s) { return e.slot < s; });
-        if (it != pairs_.end() && it->slot == slot && it->gen == gen) return it->to;
+        if (it != pairs_.end() && it->slot == slot && it->gen == gen) {
+            ++hits_;
+            return it->to;
+        }
         return nullptr;
     }
     std::vector<Entry> pairs_;
+    mutable size_t hits_ = 0;
 };
 
 }  // namespace hw

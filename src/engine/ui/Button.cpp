@@ -11,9 +11,5 @@ void Button::Press() {
     onClick.Invoke();
 }
 
-void Button::RemapReferences(const ReferenceRemap& remap) {
-    Selectable::RemapReferences(remap);
-    onClick.Remap(remap);
-}
 
 }  // namespace hw

@@ -16,7 +16,6 @@ class Button : public ComponentT<Button, Selectable>, public IPointerClickHandle
     void OnPointerClick(PointerEventData& e) override;
     /// A click from code: raises onClick when interactable and active.
     void Press();
-    void RemapReferences(const ReferenceRemap& remap) override;
 };
 
 }  // namespace hw

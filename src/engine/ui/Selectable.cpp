@@ -48,8 +48,5 @@ void Selectable::OnPointerUp(PointerEventData&) {
     RefreshLook();
 }
 
-void Selectable::RemapReferences(const ReferenceRemap& remap) {
-    targetGraphic = remap.Map(targetGraphic);
-}
 
 }  // namespace hw

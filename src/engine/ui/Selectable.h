@@ -40,7 +40,6 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
     void OnDisable() override;
     /// Keeps the look in step with groups changed by others this frame.
     void LateUpdate() override { RefreshLook(); }
-    void RemapReferences(const ReferenceRemap& remap) override;
 
     /// The graphic that shows the state (targetGraphic, or the first on this object).
     Graphic* graphic() const;

@@ -110,11 +110,5 @@ void Slider::Awake() {
     UpdateVisuals();
 }
 
-void Slider::RemapReferences(const ReferenceRemap& remap) {
-    Selectable::RemapReferences(remap);
-    fillRect = remap.Map(fillRect);
-    handleRect = remap.Map(handleRect);
-    onValueChanged.Remap(remap);
-}
 
 }  // namespace hw

@@ -45,7 +45,6 @@ class Slider : public ComponentT<Slider, Selectable>,
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void Awake() override;
-    void RemapReferences(const ReferenceRemap& remap) override;
 
     /// Moves the fill and handle rects to the value.
     void UpdateVisuals();

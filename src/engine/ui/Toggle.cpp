@@ -43,11 +43,5 @@ void Toggle::OnDisable() {
     if (ToggleGroup* g = group.Get()) g->Unregister(*this);
 }
 
-void Toggle::RemapReferences(const ReferenceRemap& remap) {
-    Selectable::RemapReferences(remap);
-    graphic = remap.Map(graphic);
-    group = remap.Map(group);
-    onValueChanged.Remap(remap);
-}
 
 }  // namespace hw

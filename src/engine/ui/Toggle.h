@@ -29,7 +29,6 @@ class Toggle : public ComponentT<Toggle, Selectable>, public IPointerClickHandle
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const ReferenceRemap& remap) override;
 
   private:
     void Set(bool on, bool notify);

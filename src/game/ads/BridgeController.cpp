@@ -27,8 +27,5 @@ void BridgeController::LogEvent(const std::string& name) {
     FirebaseManager::Append(name);
 }
 
-void BridgeController::RemapReferences(const hw::ReferenceRemap& remap) {
-    firebaseManager = remap.Map(firebaseManager);
-}
 
 }  // namespace VOLQ

@@ -37,7 +37,6 @@ class BridgeController : public Singleton<BridgeController> {
     /// Logs through firebaseManager, or straight to the analytics log when none is linked.
     void LogEvent(const std::string& name);
 
-    void RemapReferences(const hw::ReferenceRemap& remap) override;
 };
 
 }  // namespace VOLQ

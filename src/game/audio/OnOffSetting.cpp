@@ -46,7 +46,3 @@ void OnOffSetting::ShowState() {
     if (hw::GameObject* o = offObj.Get()) o->SetActive(!on);
 }
 
-void OnOffSetting::RemapReferences(const hw::ReferenceRemap& remap) {
-    onObj = remap.Map(onObj);
-    offObj = remap.Map(offObj);
-}

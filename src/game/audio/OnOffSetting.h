@@ -18,7 +18,6 @@ class OnOffSetting : public hw::ComponentT<OnOffSetting> {
     void _click();
 
     void OnEnable() override;
-    void RemapReferences(const hw::ReferenceRemap& remap) override;
 
   private:
     void ShowState();

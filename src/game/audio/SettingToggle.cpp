@@ -53,7 +53,3 @@ void SettingToggle::UpdateLabel(bool on) {
     if (hw::Text* label = statusText.Get()) label->SetText(on ? "On" : "Off");
 }
 
-void SettingToggle::RemapReferences(const hw::ReferenceRemap& remap) {
-    statusText = remap.Map(statusText);
-    toggle = remap.Map(toggle);
-}

@@ -24,7 +24,6 @@ class SettingToggle : public hw::ComponentT<SettingToggle> {
     void _valueChanged();
 
     void Awake() override;
-    void RemapReferences(const hw::ReferenceRemap& remap) override;
 
   private:
     void UpdateLabel(bool on);

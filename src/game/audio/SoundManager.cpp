@@ -75,7 +75,6 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::RemapReferences(const hw::ReferenceRemap& remap) {
-    originAS = remap.Map(originAS);
     bgSource = remap.Map(bgSource);
     for (auto& h : asPool) h = remap.Map(h);
 }

@@ -27,11 +27,6 @@ GameManager::GameManager(const GameManager& o)
       noAds2ShowUI(o.noAds2ShowUI),
       rateGameUI(o.rateGameUI) {}
 
-void GameManager::RemapReferences(const hw::ReferenceRemap& remap) {
-    changeSceneEffect = remap.Map(changeSceneEffect);
-    noAds2ShowUI = remap.Map(noAds2ShowUI);
-    rateGameUI = remap.Map(rateGameUI);
-}
 
 void GameManager::Awake() {
     // 1. A scene holding a GameManager loaded a second time: the first one keeps everything.

@@ -38,7 +38,6 @@ class GameManager : public Singleton<GameManager> {
     GameManager(const GameManager& o);
 
     void Awake() override;
-    void RemapReferences(const hw::ReferenceRemap& remap) override;
 
     /// Screen aspect relative to 16:9, computed once when created.
     float camRatio() const { return camRatio_; }

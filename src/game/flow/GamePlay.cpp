@@ -66,27 +66,8 @@ void LogEvent(const std::string& name) {
 }  // namespace
 
 void GamePlay::RemapReferences(const hw::ReferenceRemap& remap) {
-    for (auto& h : walkerPrefabs) h = remap.Map(h);
-    for (auto* list : {&levelPrefabs, &levelBonusPrefabs, &levelPetModPrefabs})
-        for (auto& h : *list) h = remap.Map(h);
-    for (auto* go : {&hintBtn, &homeUI, &gameUI, &bg, &prepareUpdateUI, &coinText})
-        *go = remap.Map(*go);
-    drawLine = remap.Map(drawLine);
-    skinOfferUI = remap.Map(skinOfferUI);
-    chooseSkinPetModUI = remap.Map(chooseSkinPetModUI);
-    levelBonusUI = remap.Map(levelBonusUI);
-    trySkinSetController = remap.Map(trySkinSetController);
-    victoryUI = remap.Map(victoryUI);
-    loseUI = remap.Map(loseUI);
-    slotMachine = remap.Map(slotMachine);
-    petModPopup = remap.Map(petModPopup);
     for (auto& h : walkersPool) h = remap.Map(h);
-    for (auto& h : humanBridgePrefabs) h = remap.Map(h);
     for (auto& h : bridgePool) h = remap.Map(h);
-    hitPool = remap.Map(hitPool);
-    homePSPool = remap.Map(homePSPool);
-    superManPSPool = remap.Map(superManPSPool);
-    takeItemPSPool = remap.Map(takeItemPSPool);
     playingLevel = remap.Map(playingLevel);
 }
 

@@ -121,9 +121,6 @@ void DrawLine::Start() {
 }
 
 void DrawLine::RemapReferences(const hw::ReferenceRemap& remap) {
-    errorLine = remap.Map(errorLine);
-    linePrefab = remap.Map(linePrefab);
-    for (auto& h : gamePlayCGs) h = remap.Map(h);
     for (auto& h : paths) h = remap.Map(h);
     for (auto& h : linePool) h = remap.Map(h);
     currentDrawPath = remap.Map(currentDrawPath);

@@ -18,10 +18,6 @@ class EffectSkeleton : public hw::ComponentT<EffectSkeleton> {
 
     void OnEnable() override;
     void Update() override;
-    void RemapReferences(const hw::ReferenceRemap& remap) override {
-        skeleton = remap.Map(skeleton);
-    }
-
   private:
     bool failed_ = false;
 };

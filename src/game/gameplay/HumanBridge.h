@@ -27,8 +27,4 @@ class HumanBridge : public hw::ComponentT<HumanBridge> {
 
     void SetData(int skinId, float scale, int order);
 
-    void RemapReferences(const hw::ReferenceRemap& remap) override {
-        skeleton = remap.Map(skeleton);
-        sortingGroup = remap.Map(sortingGroup);
-    }
 };

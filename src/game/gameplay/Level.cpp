@@ -8,12 +8,6 @@
 #include "game/gameplay/StartStation.h"
 #include "game/gameplay/TargetStation.h"
 
-void Level::RemapReferences(const hw::ReferenceRemap& remap) {
-    for (auto& h : startStations) h = remap.Map(h);
-    for (auto& h : targetStations) h = remap.Map(h);
-    for (auto& h : hints) h = remap.Map(h);
-    tutorial = remap.Map(tutorial);
-}
 
 void Level::CheckScale(int32_t width) {
     totalWidth += width;

@@ -49,7 +49,6 @@ class Level : public hw::ComponentT<Level> {
     static float CommonWalkTime(float d, float a) { return a < kMinTopSpeed ? d * a * 0.25f : d; }
 
     void Start() override;
-    void RemapReferences(const hw::ReferenceRemap& remap) override;
 
   private:
     hw::GameObject* HintGroup() const;

@@ -34,7 +34,6 @@ void LinePath::Start() {
 }
 
 void LinePath::RemapReferences(const hw::ReferenceRemap& remap) {
-    renderer = remap.Map(renderer);
     startStation = remap.Map(startStation);
     targetStation = remap.Map(targetStation);
 }

@@ -83,8 +83,6 @@ void Monster::OnDestroy() {
 }
 
 void Monster::RemapReferences(const hw::ReferenceRemap& remap) {
-    skeleton = remap.Map(skeleton);
-    trigger = remap.Map(trigger);
     target = remap.Map(target);
     path = remap.Map(path);
     level = remap.Map(level);

@@ -40,8 +40,3 @@ void ScrollDoor::ApplySize() {
     }
 }
 
-void ScrollDoor::RemapReferences(const hw::ReferenceRemap& remap) {
-    scrollSpr = remap.Map(scrollSpr);
-    box = remap.Map(box);
-    switcher = remap.Map(switcher);
-}

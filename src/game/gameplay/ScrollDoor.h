@@ -31,7 +31,6 @@ class ScrollDoor : public hw::ComponentT<ScrollDoor> {
     void Start() override;
     void Update() override;
     void OnTriggerEnter2D(hw::Component& otherCollider) override;
-    void RemapReferences(const hw::ReferenceRemap& remap) override;
 
   private:
     void ApplySize();

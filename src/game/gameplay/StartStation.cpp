@@ -26,7 +26,6 @@ void StartStation::Awake() {
 
 void StartStation::RemapReferences(const hw::ReferenceRemap& remap) {
     path = remap.Map(path);
-    level = remap.Map(level);
 }
 
 void StartStation::Start() {

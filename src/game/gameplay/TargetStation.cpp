@@ -13,10 +13,6 @@ void TargetStation::Awake() {
 }
 
 void TargetStation::RemapReferences(const hw::ReferenceRemap& remap) {
-    houseText = remap.Map(houseText);
-    houseSR = remap.Map(houseSR);
-    labelSR = remap.Map(labelSR);
-    lockObj = remap.Map(lockObj);
     jellyEffect = remap.Map(jellyEffect);
 }
 

@@ -27,11 +27,6 @@ void Walker::Awake() {
         bodyCollider = hw::Handle<hw::BoxCollider2D>(GetComponent<hw::BoxCollider2D>());
 }
 
-void Walker::RemapReferences(const hw::ReferenceRemap& remap) {
-    skeleton = remap.Map(skeleton);
-    centerTrfm = remap.Map(centerTrfm);
-    bodyCollider = remap.Map(bodyCollider);
-}
 
 void Walker::ApplyLocalScale() {
     transform().SetLocalScale(localScale);

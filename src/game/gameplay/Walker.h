@@ -71,7 +71,6 @@ class Walker : public hw::ComponentT<Walker> {
     void Heart();
 
     void Awake() override;
-    void RemapReferences(const hw::ReferenceRemap& remap) override;
 
   private:
     void ApplyLocalScale();

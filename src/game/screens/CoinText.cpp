@@ -24,6 +24,3 @@ void CoinText::refreshCoin() {
     if (gm != nullptr && t != nullptr) t->SetText(std::to_string(gm->userData().currentCoin));
 }
 
-void CoinText::RemapReferences(const hw::ReferenceRemap& remap) {
-    text = remap.Map(text);
-}

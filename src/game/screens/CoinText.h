@@ -15,7 +15,6 @@ class CoinText : public hw::ComponentT<CoinText> {
 
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const hw::ReferenceRemap& remap) override;
 
     void refreshCoin();
 

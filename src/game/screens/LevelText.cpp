@@ -36,6 +36,3 @@ void LevelText::levelInGameChanged() {
         t->SetText("Level " + std::to_string(gp->playingLevelId + 1));
 }
 
-void LevelText::RemapReferences(const hw::ReferenceRemap& remap) {
-    levelText = remap.Map(levelText);
-}

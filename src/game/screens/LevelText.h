@@ -18,7 +18,6 @@ class LevelText : public hw::ComponentT<LevelText> {
 
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const hw::ReferenceRemap& remap) override;
 
     void levelInGameChanged();
 

@@ -18,8 +18,6 @@ class ChangeSceneEffect : public hw::ComponentT<ChangeSceneEffect> {
 
     void Play(float duration, float duration1, std::function<void()> fullBlindCallback);
 
-    void RemapReferences(const hw::ReferenceRemap& remap) override { image = remap.Map(image); }
-
   private:
     hw::Sequence cover(float duration, float duration1, std::function<void()> callback);
     void SetOpacity(float a);

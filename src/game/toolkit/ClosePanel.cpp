@@ -8,12 +8,6 @@ void ClosePanel::OnEnable() {
     onOpenEvt.Invoke();
 }
 
-void ClosePanel::RemapReferences(const hw::ReferenceRemap& remap) {
-    for (auto& h : uIAppears) h = remap.Map(h);
-    onOpenEvt.Remap(remap);
-    onStartCloseEvt.Remap(remap);
-    onCloseEvt.Remap(remap);
-}
 
 void ClosePanel::Close(std::function<void()> finishCallback, bool ignoreMainEvt, float closeDelay) {
     if (!gameObject().activeInHierarchy()) {

@@ -29,7 +29,6 @@ class ClosePanel : public hw::ComponentT<ClosePanel> {
     void UpdateUIAppear(UIAppear* ui, bool add = true);
 
     void OnEnable() override;
-    void RemapReferences(const hw::ReferenceRemap& remap) override;
 
   private:
     hw::Sequence closing(std::function<void()> callback, bool ignoreEvt, float closeDelay);

@@ -15,6 +15,3 @@ void HideUI::click() {
         if (hw::CanvasGroup* g = h.Get()) g->alpha = wasHidden ? 1.0f : 0.0f;
 }
 
-void HideUI::RemapReferences(const hw::ReferenceRemap& remap) {
-    for (auto& h : cgs) h = remap.Map(h);
-}

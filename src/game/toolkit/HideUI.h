@@ -16,5 +16,4 @@ class HideUI : public hw::ComponentT<HideUI> {
 
     /// Binds click to the button on this object.
     void Awake() override;
-    void RemapReferences(const hw::ReferenceRemap& remap) override;
 };

@@ -28,11 +28,6 @@ void ObjectAppear::OnDisable() {
     for (AppearAnim& a : anims) a.Stop();
 }
 
-void ObjectAppear::RemapReferences(const hw::ReferenceRemap& remap) {
-    sr = remap.Map(sr);
-    onStartEvt.Remap(remap);
-    onFinishEvt.Remap(remap);
-}
 
 void ObjectAppear::Appear(std::function<void()> appearedCallback, float appearedCallbackDelay) {
     if (!gameObject().activeInHierarchy()) {

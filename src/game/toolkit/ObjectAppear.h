@@ -41,7 +41,6 @@ class ObjectAppear : public hw::ComponentT<ObjectAppear> {
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const hw::ReferenceRemap& remap) override;
 
   private:
     hw::Sequence appear(std::function<void()> callback, float callbackDelay);

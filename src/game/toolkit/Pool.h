@@ -46,8 +46,8 @@ class Pool : public hw::ComponentT<Pool<T>> {
         return item;
     }
 
+    // The pool is run-time state; the authored template is re-pointed by the registry.
     void RemapReferences(const hw::ReferenceRemap& remap) override {
-        entityTemplate = remap.Map(entityTemplate);
         for (auto& h : pool) h = remap.Map(h);
     }
 };

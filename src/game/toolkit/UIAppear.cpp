@@ -30,11 +30,6 @@ void UIAppear::OnDisable() {
     StopTweens();
 }
 
-void UIAppear::RemapReferences(const hw::ReferenceRemap& remap) {
-    canvasGroup = remap.Map(canvasGroup);
-    onStartEvt.Remap(remap);
-    onFinishEvt.Remap(remap);
-}
 
 float UIAppear::opacity() const {
     const hw::CanvasGroup* g = canvasGroup.Get();

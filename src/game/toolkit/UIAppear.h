@@ -49,7 +49,6 @@ class UIAppear : public hw::ComponentT<UIAppear> {
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const hw::ReferenceRemap& remap) override;
 
   private:
     hw::Sequence appear(std::function<void()> callback, float callbackDelay);

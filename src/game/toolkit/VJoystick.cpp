@@ -15,12 +15,6 @@ void VJoystick::Awake() {
     if (hw::RectTransform* p = pointer.Get()) p->gameObject().SetActive(false);
 }
 
-void VJoystick::RemapReferences(const hw::ReferenceRemap& remap) {
-    touchArea = remap.Map(touchArea);
-    circle = remap.Map(circle);
-    pointer = remap.Map(pointer);
-    canvasGroup = remap.Map(canvasGroup);
-}
 
 bool VJoystick::ToLocal(hw::Vec2 screenPx, hw::Vec2& local) const {
     const hw::RectTransform* area = touchArea.Get();

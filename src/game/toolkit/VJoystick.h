@@ -52,7 +52,6 @@ class VJoystick : public hw::ComponentT<VJoystick>,
     void Release();
 
     void Awake() override;
-    void RemapReferences(const hw::ReferenceRemap& remap) override;
 
   private:
     bool ToLocal(hw::Vec2 screenPx, hw::Vec2& local) const;

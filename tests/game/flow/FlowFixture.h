@@ -13,7 +13,10 @@
 #include "game/ads/BridgeController.h"
 #include "game/ads/FirebaseManager.h"
 #include "game/data/GameManager.h"
+#include "game/ads/RegisterAdsTypes.h"
 #include "game/flow/GamePlay.h"
+#include "game/flow/RegisterFlowTypes.h"
+#include "game/screens/RegisterScreenTypes.h"
 #include "game/gameplay/DrawLine.h"
 #include "game/gameplay/GameplayFixture.h"
 #include "game/screens/LevelBonusUI.h"
@@ -31,6 +34,9 @@ namespace fs = std::filesystem;
 
 struct FlowFixture : BasicGameplayFixture<GamePlay> {
     FlowFixture() {
+        RegisterAdsTypes(registry);
+        RegisterFlowTypes(registry);
+        RegisterScreenTypes(registry);
         prefs = std::make_unique<hw::Preferences>(dir);
         Services::prefs = prefs.get();
         GameManager::dataFolder = dir.string();

@@ -20,6 +20,9 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/runtime/EngineTypes.h"
+#include "game/audio/RegisterAudioTypes.h"
 #include "game/gameplay/DrawLine.h"
 #include "game/gameplay/EffectSkeleton.h"
 #include "game/data/SkinSetAsset.h"
@@ -28,11 +31,13 @@
 #include "game/gameplay/LinePath.h"
 #include "game/gameplay/ParticlePool.h"
 #include "game/gameplay/PlayContext.h"
+#include "game/gameplay/RegisterGameplayTypes.h"
 #include "game/gameplay/StartStation.h"
 #include "game/gameplay/TargetStation.h"
 #include "game/gameplay/Walker.h"
 #include "game/toolkit/JellyEffect.h"
 #include "game/toolkit/Pool.h"
+#include "game/toolkit/RegisterToolkitTypes.h"
 
 namespace gameplay_test {
 
@@ -130,6 +135,11 @@ class TestPlayContext : public hw::ComponentT<TestPlayContext>, public PlayConte
 template <class Context>
 struct BasicGameplayFixture : ::testing::Test {
     BasicGameplayFixture() {
+        hw::RegisterEngineTypes(registry);
+        RegisterToolkitTypes(registry);
+        RegisterAudioTypes(registry);
+        RegisterGameplayTypes(registry);
+        registry.InstallRemapHook(engine);
         engine.MakeCurrent();
         engine.clock().SetFixedStep(true, kStep);
         auto d = std::make_shared<GameData>();
@@ -264,6 +274,9 @@ struct BasicGameplayFixture : ::testing::Test {
         return n;
     }
 
+    /// The game's types, so copies of templates re-point their registered handle fields as in
+    /// the game (the registry's remap hook is installed on the engine).
+    hw::TypeRegistry registry;
     hw::Engine engine;
     hw::PhysicsSystem physics{engine};
     std::shared_ptr<const GameData> data;

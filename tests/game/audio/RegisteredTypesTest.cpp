@@ -1,5 +1,5 @@
-// The toolkit's components authored in documents: every registered type loads from a minimal
-// object, and the fields that carry structure (animation lists, eases by name, curves,
+// The toolkit and audio components authored in documents: every registered type loads from a
+// minimal object, and the fields that carry structure (animation lists, eases by name, curves,
 // references, events) read as written.
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "AnimFixture.h"
+#include "game/toolkit/AnimFixture.h"
 #include "engine/data/CoreTypes.h"
 #include "engine/data/DocumentLoader.h"
 #include "engine/data/LoadReport.h"
