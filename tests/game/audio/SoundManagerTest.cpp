@@ -366,5 +366,60 @@ TEST_F(SoundManagerTest, ButtonClickPlaysTheDefaultClick) {
     EXPECT_FALSE(sm->originAS->isPlaying()) << "effects off: no click";
 }
 
+// A screen document binds a button to _PlaySfx with the clip it plays; the loader resolves
+// the clip, and names the binding when the clip is missing.
+TEST_F(SoundFixture, AuthoredButtonPlaysTheClipItsBindingNames) {
+    hw::TypeRegistry registry;
+    hw::RegisterEngineTypes(registry);
+    RegisterAudioTypes(registry);
+    hw::AssetStore store(dir);
+    hw::RegisterEngineLoaders(store, nullptr, {hw::DefaultGeneratedDir()});
+    hw::LoadReport report;
+    report.SetLogging(false);
+    hw::GameObject* root = nullptr;
+    {
+        hw::DocumentLoader loader(*engine, registry, dir, &store);
+        std::ofstream(dir / "screen.json") << R"({"id": "screen", "children": [
+          {"id": "sm", "active": false, "components": [
+             {"type": "SoundManager", "originAS": "src/AudioSource"}],
+           "children": [{"id": "src", "components": [{"type": "AudioSource"}]}]},
+          {"id": "win", "components": [{"type": "Button", "onClick": [
+             {"target": "sm/SoundManager", "method": "_PlaySfx",
+              "argument": {"clip": "sounds/win.ogg"}}]}]},
+          {"id": "ghost", "components": [{"type": "Button", "onClick": [
+             {"target": "sm/SoundManager", "method": "_PlaySfx",
+              "argument": {"clip": "sounds/nope.ogg"}}]}]}]})";
+        root = loader.InstantiatePrefab("screen.json", nullptr, report);
+        ASSERT_NE(root, nullptr);
+        std::string lines;
+        for (const std::string& l : report.Lines()) lines += l + "\n";
+        ASSERT_EQ(report.Lines().size(), 1u) << lines;
+        EXPECT_NE(lines.find("screen.json: ghost: Button.onClick[0].argument"), std::string::npos)
+            << lines;
+        EXPECT_NE(lines.find("cannot load asset 'sounds/nope.ogg'"), std::string::npos) << lines;
+    }
+    auto child = [root](const char* name) { return &root->transform().Find(name)->gameObject(); };
+    child("sm")->SetActive(true);
+    SoundManager* sm = SoundManager::instance();
+    ASSERT_NE(sm, nullptr);
+
+    std::string error;
+    auto win = std::const_pointer_cast<hw::AudioClip>(store.Load<hw::AudioClip>("sounds/win.ogg", error));
+    ASSERT_NE(win, nullptr) << error;
+    child("win")->GetComponent<hw::Button>()->Press();
+    EXPECT_EQ(sm->originAS->clip(), win);
+    EXPECT_FLOAT_EQ(sm->originAS->volume(), SoundManager::kDefaultSfxVolume);
+    if (HasSound()) {
+        EXPECT_TRUE(sm->originAS->isPlaying());
+    }
+
+    sm->originAS->Stop();
+    child("ghost")->GetComponent<hw::Button>()->Press();  // no clip: nothing plays
+    EXPECT_EQ(sm->originAS->clip(), win);
+    EXPECT_FALSE(sm->originAS->isPlaying());
+    EXPECT_EQ(sm->asPool.size(), 1u);
+    hw::UiMethods::Clear();
+}
+
 }  // namespace
 }  // namespace audio_test
