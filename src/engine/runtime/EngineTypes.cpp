@@ -89,6 +89,8 @@ void RegisterAudioSourceType(TypeRegistry& r) {
         .Property<float>(
             "maxDistance", [](const AudioSource& s) { return s.maxDistance(); },
             [](AudioSource& s, float v) { s.SetMaxDistance(v); });
+    // UI bindings may pass a clip to the method they call: {"clip": "sounds/win.ogg"}.
+    UiAssetArguments::Register<AudioClip>("clip");
 }
 
 }  // namespace

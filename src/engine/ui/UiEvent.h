@@ -3,7 +3,8 @@
 // listeners, called in this order:
 //  - persistent calls, authored in screen documents: a target component (a reference
 //    "id/Type") and a method name looked up in UiMethods, with an optional fixed argument
-//    (a star toggle bound to `_Rate` with its index);
+//    (a star toggle bound to `_Rate` with its index, a button bound to a sound player with
+//    the clip it plays);
 //  - run-time listeners added by code (AddListener), which are not copied with the object
 //    (their captures belong to the original).
 // A listener may destroy or deactivate the very control that raised the event: the calls go
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -25,12 +27,22 @@ namespace hw {
 
 /// The fixed argument of a persistent call; `kind` says which member is meaningful.
 struct UiEventArg {
-    enum class Kind : uint8_t { None, Bool, Int, Float, String };
+    enum class Kind : uint8_t { None, Bool, Int, Float, String, Asset };
     Kind kind = Kind::None;
     bool b = false;
     int64_t i = 0;
     double f = 0;
-    std::string s;
+    std::string s;  // String: the text; Asset: the reference as written
+    /// Asset: what the document loader loaded for the reference, of type `assetType`.
+    std::shared_ptr<const void> asset;
+    std::type_index assetType = typeid(void);
+
+    /// The asset argument when it is an A, else null.
+    template <class A>
+    std::shared_ptr<const A> AssetAs() const {
+        if (kind != Kind::Asset || assetType != std::type_index(typeid(A))) return nullptr;
+        return std::static_pointer_cast<const A>(asset);
+    }
 };
 
 /// What a registered method receives: the authored argument, or (for a method with a

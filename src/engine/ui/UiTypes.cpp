@@ -1,5 +1,8 @@
 #include "engine/ui/UiTypes.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/data/AssetStore.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Button.h"
@@ -16,6 +19,16 @@
 namespace hw {
 
 namespace {
+
+struct AssetArgumentKind {
+    std::string key;
+    UiAssetArguments::Reader read;
+};
+
+std::vector<AssetArgumentKind>& AssetArgumentKinds() {
+    static std::vector<AssetArgumentKind> kinds;
+    return kinds;
+}
 
 template <class C>
 TypeRegistry::Builder<C> GraphicFields(TypeRegistry::Builder<C> b) {
@@ -34,6 +47,48 @@ TypeRegistry::Builder<C> SelectableFields(TypeRegistry::Builder<C> b) {
 }
 
 }  // namespace
+
+void UiAssetArguments::RegisterErased(std::string key, Reader reader) {
+    for (AssetArgumentKind& k : AssetArgumentKinds())
+        if (k.key == key) {
+            k.read = std::move(reader);
+            return;
+        }
+    AssetArgumentKinds().push_back({std::move(key), std::move(reader)});
+}
+
+const UiAssetArguments::Reader* UiAssetArguments::Find(std::string_view key) {
+    for (const AssetArgumentKind& k : AssetArgumentKinds())
+        if (k.key == key) return &k.read;
+    return nullptr;
+}
+
+std::string UiAssetArguments::Keys() {
+    std::string out;
+    for (const AssetArgumentKind& k : AssetArgumentKinds()) {
+        if (!out.empty()) out += ", ";
+        out += k.key;
+    }
+    return out;
+}
+
+bool codec::ReadAssetArgument(const json& j, UiEventArg& out, ReadContext& ctx) {
+    const std::string known = UiAssetArguments::Keys();
+    const std::string expected =
+        "an asset argument is an object with one key naming its kind (" +
+        (known.empty() ? std::string("none registered") : known) + ")";
+    if (j.size() != 1) {
+        ctx.Problem(expected);
+        return false;
+    }
+    const std::string& key = j.begin().key();
+    const UiAssetArguments::Reader* read = UiAssetArguments::Find(key);
+    if (read == nullptr) {
+        ctx.Problem("unknown asset argument kind '" + key + "': " + expected);
+        return false;
+    }
+    return (*read)(j.begin().value(), out, ctx);
+}
 
 void RegisterUiTypes(TypeRegistry& r) {
     r.Enum<HAlign>({{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}});

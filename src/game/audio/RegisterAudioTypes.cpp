@@ -1,5 +1,7 @@
 #include "game/audio/RegisterAudioTypes.h"
 
+#include <spdlog/spdlog.h>
+
 #include "engine/data/TypeRegistry.h"
 #include "engine/runtime/AssetCodecs.h"
 #include "engine/ui/Text.h"
@@ -39,6 +41,17 @@ float ArgFloat(const hw::UiEventArg& a, float fallback) {
 void RegisterMethods() {
     using hw::UiEventArg;
     using hw::UiMethods;
+    UiMethods::Register<SoundManager>("_PlaySfx", [](SoundManager& s, const UiEventArg& a) {
+        // The loader gives clips out as const; the engine's clip loader makes plain clips.
+        auto clip = std::const_pointer_cast<hw::AudioClip>(a.AssetAs<hw::AudioClip>());
+        if (clip == nullptr) {
+            spdlog::warn("SoundManager._PlaySfx on '{}': the binding has no clip argument "
+                         "({{\"clip\": \"sounds/....ogg\"}}), nothing plays",
+                         s.gameObject().name());
+            return;
+        }
+        s._PlaySfx(clip);
+    });
     UiMethods::Register<SoundManager>("PlayBtnClick",
                                       [](SoundManager& s, const UiEventArg&) { s.PlayBtnClick(); });
     UiMethods::Register<SoundManager>(

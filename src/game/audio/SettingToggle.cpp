@@ -22,9 +22,10 @@ void SettingToggle::Awake() {
             on = sm->vibration();
             break;
     }
-    // Raises onValueChanged when the state changes; the bound _valueChanged then stores the
-    // same value again.
-    t->SetIsOn(on);
+    // Without raising onValueChanged: the screen binds more than _valueChanged to it (the
+    // click sound), and showing the stored state is not a player's click. Storing the same
+    // value again would change nothing.
+    t->SetIsOnWithoutNotify(on);
     UpdateLabel(t->isOn);
 }
 

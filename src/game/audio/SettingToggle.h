@@ -1,7 +1,8 @@
 #pragma once
 // A UI toggle that edits one of the sound manager's switches, with an optional "On"/"Off"
 // label. Authored: eSetting, statusText; the toggle's onValueChanged is bound to
-// `_valueChanged` in the screen document.
+// `_valueChanged` in the screen document (beside other handlers, such as a click sound).
+// When created it shows the stored state without raising onValueChanged.
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"

@@ -138,6 +138,9 @@ hw::AudioSource* SoundManager::PlaySfx(const Clip& clip, float delay, float volu
     as->SetLoop(loop);
     as->SetSpatialBlend(0);
     as->SetVolume(volume);
+    // A pooled source may come back detuned by its last user (a death sound's jitter); a call
+    // that wants another pitch sets it on the returned source.
+    as->SetPitch(1);
     if (delay > 0)
         as->PlayDelayed(delay);
     else
@@ -156,6 +159,7 @@ hw::AudioSource* SoundManager::PlaySfxAPosition(const Clip& clip, hw::Vec2 posit
     as->SetSpatialBlend(1);
     as->SetMaxDistance(maxDistance);
     as->SetVolume(volume);
+    as->SetPitch(1);  // as in PlaySfx
     as->transform().SetPosition({position.x, position.y, 0});
     if (delay > 0)
         as->PlayDelayed(delay);
@@ -261,6 +265,7 @@ hw::Sequence SoundManager::playBGMusics() {
         if (next == nullptr) co_return;  // nothing to play: there never was a list
         src->SetClip(next);
         src->SetVolume(0);
+        src->SetPitch(1);  // the source may have carried a detuned effect
         src->SetLoop(true);
         src->Play();
         while ((src = bgSource.Get()) != nullptr && src->volume() < fullVolume) {

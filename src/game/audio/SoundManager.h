@@ -7,9 +7,12 @@
 // - Sound effects play on a pool of AudioSources that starts with `originAS` and grows by
 //   copies of it whenever every source is busy; it never shrinks. A returned source stays the
 //   caller's only while it plays; keep a handle, not the pointer, across frames.
+//   Every effect starts at pitch 1 (a caller that wants a jitter sets it on the returned
+//   source); the maximum distance and position of a reused source stay as its last use left
+//   them unless the call sets them.
 // - Background music is a shuffled playlist on one pooled source (`bgSource`), faded out and
-//   in at 1 volume unit per second of game time; the chosen track loops until a new playlist
-//   (or SetMusic(true)) restarts the sequence.
+//   in at 1 volume unit per second of game time; the chosen track loops, always at pitch 1,
+//   until a new playlist (or SetMusic(true)) restarts the sequence.
 //
 // Authored: clickClip, maxMusicVolume, originAS. `originAS` must sit on an object of its own
 // (a child of this one, say): growing the pool copies that whole object.

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "UiFixture.h"
+#include "engine/data/AssetStore.h"
 #include "engine/data/CoreTypes.h"
 #include "engine/data/DocumentLoader.h"
 #include "engine/data/TypeRegistry.h"
@@ -161,6 +162,80 @@ TEST_F(UiTypesTest, BadUiDataIsReportedPerField) {
     EXPECT_NE(lines.find("Receiver"), std::string::npos) << lines;  // no such component on r
     r->GetComponent<Button>()->Press();                             // unbound call: ignored safely
     EXPECT_FLOAT_EQ(r->GetComponent<CanvasGroup>()->alpha, 1);      // default kept
+}
+
+/// Stands in for an asset type an engine module would own (a sound clip, say).
+struct Note {
+    std::string text;
+};
+
+TEST_F(UiTypesTest, AssetArgumentsAreLoadedWithTheDocumentAndReportedWhenMissing) {
+    UiAssetArguments::Register<Note>("note");
+    AssetStore store(dir);
+    store.RegisterLoader<Note>(
+        [](const AssetRequest& req, std::string& error) -> std::shared_ptr<Note> {
+            std::ifstream in(req.path);
+            if (!in) {
+                error = "no such file";
+                return nullptr;
+            }
+            auto n = std::make_shared<Note>();
+            std::getline(in, n->text);
+            return n;
+        });
+    loader = std::make_unique<DocumentLoader>(engine, registry, dir, &store);
+    UiMethods::Register<Receiver>("Read", [](Receiver& r, const UiEventArg& a) {
+        std::shared_ptr<const Note> n = a.AssetAs<Note>();
+        r.calls.push_back(n ? "read " + n->text + " from " + a.s : "no note");
+    });
+    Write("hello.txt", "hello");
+    Write("notes.json", R"({"id": "r", "components": [{"type": "Receiver"},
+        {"type": "Button", "onClick": [
+            {"target": "r/Receiver", "method": "Read", "argument": {"note": "hello.txt"}},
+            {"target": "r/Receiver", "method": "Read", "argument": "hello.txt"},
+            {"target": "r/Receiver", "method": "Read"}]}]})");
+    GameObject* r = Place("notes.json");
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(report.hasErrors()) << Lines();
+    r->GetComponent<Button>()->Press();
+    // Only the asset form is an asset: a plain string stays text, no argument stays none.
+    EXPECT_EQ(r->GetComponent<Receiver>()->calls,
+              (std::vector<std::string>{"read hello from hello.txt", "no note", "no note"}));
+    GameObject* copy = Place("notes.json");
+    copy->GetComponent<Button>()->Press();
+    EXPECT_EQ(copy->GetComponent<Receiver>()->calls.front(), "read hello from hello.txt")
+        << "copies carry the loaded asset";
+
+    struct Case {
+        const char* argument;
+        const char* problem;
+    };
+    const Case bad[] = {
+        {R"({"note": "missing.txt"})", "cannot load asset 'missing.txt': no such file"},
+        {R"({"sound": "hello.txt"})", "unknown asset argument kind 'sound'"},
+        {R"({"note": "hello.txt", "volume": 1})", "one key naming its kind"},
+        {R"({"note": 3})", "expected an asset path string"},
+        {R"({"note": ""})", "needs an asset path"},
+    };
+    int n = 0;
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.argument);
+        report.Clear();
+        const std::string file = "bad" + std::to_string(n++) + ".json";
+        Write(file, std::string(R"({"id": "b", "components": [{"type": "Receiver"},
+            {"type": "Button", "onClick": [
+                {"target": "b/Receiver", "method": "Read", "argument": )") +
+                        c.argument + "}]}]}");
+        GameObject* b = Place(file);
+        ASSERT_NE(b, nullptr);
+        const std::string lines = Lines();
+        EXPECT_NE(lines.find(c.problem), std::string::npos) << lines;
+        EXPECT_NE(lines.find(file), std::string::npos) << lines;
+        EXPECT_NE(lines.find("argument"), std::string::npos) << lines;
+        b->GetComponent<Button>()->Press();  // the call runs without its argument, safely
+        EXPECT_EQ(b->GetComponent<Receiver>()->calls, (std::vector<std::string>{"no note"}));
+    }
+    loader.reset();  // before the store it reads from
 }
 
 }  // namespace

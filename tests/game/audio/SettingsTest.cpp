@@ -27,8 +27,10 @@ class SettingsTest : public SoundFixture {
         SoundFixture::TearDown();
     }
 
-    /// A toggle bound to `_valueChanged` as a screen document binds it.
-    SettingToggle* Toggle(SettingToggle::ESetting which, hw::Text** label = nullptr) {
+    /// A toggle bound to `_valueChanged` as a screen document binds it (and, as the shipped
+    /// settings panel does, then to the sound manager's click).
+    SettingToggle* Toggle(SettingToggle::ESetting which, hw::Text** label = nullptr,
+                          bool withClick = false) {
         hw::GameObject& go = engine->CreateGameObject("toggle");
         go.SetActive(false);
         auto* toggle = go.AddComponent<hw::Toggle>();
@@ -41,6 +43,12 @@ class SettingsTest : public SoundFixture {
         call.target = hw::Handle<hw::Component>(st);
         call.method = "_valueChanged";
         toggle->onValueChanged.persistentCalls.push_back(call);
+        if (withClick) {
+            call.target = hw::Handle<hw::Component>(sm);
+            call.method = "PlayBtnClick";
+            toggle->onValueChanged.persistentCalls.push_back(call);
+        }
+        toggle->onValueChanged.AddListener([this](bool) { ++valueChangedRaised; });
         go.SetActive(true);
         if (label) *label = text;
         return st;
@@ -62,8 +70,15 @@ class SettingsTest : public SoundFixture {
         return b;
     }
 
+    bool AnySourcePlays() const {
+        for (const auto& h : sm->asPool)
+            if (h.Get() != nullptr && h->isPlaying()) return true;
+        return false;
+    }
+
     hw::TypeRegistry registry;
     SoundManager* sm = nullptr;
+    int valueChangedRaised = 0;
 };
 
 TEST_F(SettingsTest, FirstRunShowsEverythingOnExceptNotifications) {
@@ -145,6 +160,79 @@ TEST_F(SettingsTest, MusicToggleStopsAtOnceAndFadesBackIn) {
     EXPECT_LT(early, 0.3f) << "fading in";
     Frames(30);
     EXPECT_FLOAT_EQ(sm->bgSource->volume(), 0.3f);
+}
+
+// Opening the panel shows the stored state; it is not a click: a switch stored off raises
+// none of its bindings, so no click sounds and nothing is stored again.
+TEST_F(SettingsTest, CreatingASwitchStoredOffRunsNoneOfItsBindings) {
+    sm->clickClip = hw::test::ConstantClip(0.2f, 0.1f);
+    struct Case {
+        SettingToggle::ESetting setting;
+        const char* key;
+    };
+    for (Case c : {Case{SettingToggle::ESetting::music, "music"},
+                   Case{SettingToggle::ESetting::vibration, "vibration"},
+                   Case{SettingToggle::ESetting::sfx, "sfx"}}) {
+        SCOPED_TRACE(c.key);
+        prefs->SetInt(c.key, 1);
+        valueChangedRaised = 0;
+        int stored = 0;
+        sm->musicOnOff.Add([&stored] { ++stored; });
+        sm->vibrationOnOff.Add([&stored] { ++stored; });
+        sm->sfxOnOff.Add([&stored] { ++stored; });
+        hw::Text* label = nullptr;
+        SettingToggle* st = Toggle(c.setting, &label, /*withClick=*/true);
+        EXPECT_FALSE(st->toggle->isOn);
+        EXPECT_EQ(label->text, "Off");
+        EXPECT_EQ(valueChangedRaised, 0);
+        EXPECT_EQ(stored, 0);
+        EXPECT_FALSE(AnySourcePlays()) << "a click sounded";
+        EXPECT_EQ(prefs->GetInt(c.key, -1), 1);
+        // The player's click still runs every binding.
+        st->toggle->SetIsOn(true);
+        EXPECT_EQ(valueChangedRaised, 1);
+        EXPECT_EQ(prefs->GetInt(c.key, -1), 0);
+        if (HasSound()) {
+            EXPECT_TRUE(AnySourcePlays()) << "the click";
+        }
+        sm->SetMusic(false);
+        sm->musicOnOff.Clear();
+        sm->vibrationOnOff.Clear();
+        sm->sfxOnOff.Clear();
+        Frames(12);
+        prefs->SetInt(c.key, 0);
+    }
+}
+
+// The shipped music switch stores first, then clicks: the click takes the idle source the
+// music just claimed, and the music moves on to another one. Both were left detuned by death
+// sounds, and both must play in tune.
+TEST_F(SettingsTest, MusicSwitchAfterDeathSoundsPlaysMusicAndClickInTune) {
+    if (!HasSound()) GTEST_SKIP() << "no loopback audio device";
+    sm->clickClip = hw::test::ConstantClip(0.2f, 0.1f);
+    sm->SetMusic(false);
+    sm->PlayBGMusics({hw::test::SineClip(300, 3.0f), hw::test::SineClip(1200, 3.0f)});
+    SettingToggle* st = Toggle(SettingToggle::ESetting::music, nullptr, /*withClick=*/true);
+    ASSERT_FALSE(st->toggle->isOn);
+    // Two death sounds at once, each jittered.
+    for (int i = 0; i < 2; ++i)
+        if (hw::AudioSource* s = sm->PlayRndSfx({hw::test::ConstantClip(0.1f, 0.1f)}))
+            s->SetPitch(1.04f);
+    ASSERT_EQ(sm->asPool.size(), 2u);
+    Frames(12);
+    ASSERT_FALSE(AnySourcePlays());
+
+    st->toggle->SetIsOn(true);
+    hw::AudioSource* click = nullptr;
+    for (const auto& h : sm->asPool)
+        if (h->isPlaying() && h->clip() == sm->clickClip) click = h.Get();
+    ASSERT_NE(click, nullptr);
+    EXPECT_FLOAT_EQ(click->pitch(), 1);
+    Frames(30);
+    hw::AudioSource* music = sm->bgSource.Get();
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(music->isPlaying());
+    EXPECT_FLOAT_EQ(music->pitch(), 1);
 }
 
 }  // namespace

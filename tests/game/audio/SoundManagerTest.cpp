@@ -6,12 +6,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <vector>
 
 #include "SoundFixture.h"
+#include "engine/data/AssetStore.h"
+#include "engine/data/DocumentLoader.h"
+#include "engine/data/LoadReport.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/device/RecordingVibration.h"
+#include "engine/runtime/EngineAssets.h"
+#include "engine/runtime/EngineTypes.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiEvent.h"
 #include "game/audio/ButtonClick.h"
+#include "game/audio/RegisterAudioTypes.h"
 
 namespace audio_test {
 namespace {
@@ -122,7 +132,64 @@ TEST_F(SoundManagerTest, PositionalEffectAndReusedSettings) {
     hw::AudioSource* again = sm->PlaySfx(blip);
     ASSERT_EQ(again, s);
     EXPECT_EQ(again->spatialBlend(), 0) << "2D again";
-    EXPECT_FLOAT_EQ(again->pitch(), 1.04f) << "the pitch of its last use is kept";
+    EXPECT_EQ(again->maxDistance(), 12) << "the distance of its last use is kept";
+    EXPECT_EQ(again->transform().position().x, 3) << "and its position";
+    EXPECT_FLOAT_EQ(again->pitch(), 1) << "but not a pitch it did not ask for";
+}
+
+// A death sound leaves its pooled source detuned; whatever takes that source next without a
+// pitch of its own plays in tune: every one-shot variant, and the music.
+TEST_F(SoundManagerTest, DetunedSourceIsBackInTuneForTheNextUse) {
+    REQUIRE_SOUND();
+    sm->clickClip = blip;
+    struct Case {
+        const char* name;
+        std::function<hw::AudioSource*(SoundManager&)> play;
+    };
+    const Clip b = blip;
+    const Case cases[] = {
+        {"PlaySfx", [b](SoundManager& s) { return s.PlaySfx(b); }},
+        {"PlaySfx delayed", [b](SoundManager& s) { return s.PlaySfx(b, 0.05f); }},
+        {"PlaySfxAPosition", [b](SoundManager& s) { return s.PlaySfxAPosition(b, {1, 1}); }},
+        {"PlayRndSfx", [b](SoundManager& s) { return s.PlayRndSfx({b}); }},
+        {"PlayRndSfxAtPosition",
+         [b](SoundManager& s) { return s.PlayRndSfxAtPosition({0, 0, 0}, false, 5, {b}); }},
+        {"PlayBtnClick",
+         [](SoundManager& s) {
+             s.PlayBtnClick();
+             return s.originAS.Get();
+         }},
+        {"_PlaySfx",
+         [b](SoundManager& s) {
+             s._PlaySfx(b);
+             return s.originAS.Get();
+         }},
+        {"PlaySfxs",
+         [b](SoundManager& s) {
+             s.PlaySfxs({b});
+             return s.originAS.Get();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hw::AudioSource* dead = sm->PlayRndSfx({blip});
+        ASSERT_EQ(dead, sm->originAS.Get());
+        dead->SetPitch(1.04f);  // what the death sound's jitter may leave
+        Frames(12);             // the death sound has ended
+        ASSERT_FALSE(dead->isPlaying());
+        hw::AudioSource* next = c.play(*sm);
+        ASSERT_EQ(next, dead) << "the idle detuned source is reused";
+        EXPECT_TRUE(next->isPlaying());
+        EXPECT_FLOAT_EQ(next->pitch(), 1);
+        Frames(12);
+    }
+    EXPECT_EQ(sm->asPool.size(), 1u);
+
+    sm->originAS->SetPitch(0.96f);
+    sm->PlayBGMusics({low, high});
+    Frames(30);
+    ASSERT_EQ(Music(), sm->originAS.Get());
+    EXPECT_FLOAT_EQ(Music()->pitch(), 1) << "music plays in tune";
 }
 
 TEST_F(SoundManagerTest, TrackChangeFadesOutThenTheOtherTrackFadesIn) {
@@ -297,6 +364,61 @@ TEST_F(SoundManagerTest, ButtonClickPlaysTheDefaultClick) {
     click->OnPointerClick(e);
     EXPECT_EQ(sm->asPool.size(), pool);
     EXPECT_FALSE(sm->originAS->isPlaying()) << "effects off: no click";
+}
+
+// A screen document binds a button to _PlaySfx with the clip it plays; the loader resolves
+// the clip, and names the binding when the clip is missing.
+TEST_F(SoundFixture, AuthoredButtonPlaysTheClipItsBindingNames) {
+    hw::TypeRegistry registry;
+    hw::RegisterEngineTypes(registry);
+    RegisterAudioTypes(registry);
+    hw::AssetStore store(dir);
+    hw::RegisterEngineLoaders(store, nullptr, {hw::DefaultGeneratedDir()});
+    hw::LoadReport report;
+    report.SetLogging(false);
+    hw::GameObject* root = nullptr;
+    {
+        hw::DocumentLoader loader(*engine, registry, dir, &store);
+        std::ofstream(dir / "screen.json") << R"({"id": "screen", "children": [
+          {"id": "sm", "active": false, "components": [
+             {"type": "SoundManager", "originAS": "src/AudioSource"}],
+           "children": [{"id": "src", "components": [{"type": "AudioSource"}]}]},
+          {"id": "win", "components": [{"type": "Button", "onClick": [
+             {"target": "sm/SoundManager", "method": "_PlaySfx",
+              "argument": {"clip": "sounds/win.ogg"}}]}]},
+          {"id": "ghost", "components": [{"type": "Button", "onClick": [
+             {"target": "sm/SoundManager", "method": "_PlaySfx",
+              "argument": {"clip": "sounds/nope.ogg"}}]}]}]})";
+        root = loader.InstantiatePrefab("screen.json", nullptr, report);
+        ASSERT_NE(root, nullptr);
+        std::string lines;
+        for (const std::string& l : report.Lines()) lines += l + "\n";
+        ASSERT_EQ(report.Lines().size(), 1u) << lines;
+        EXPECT_NE(lines.find("screen.json: ghost: Button.onClick[0].argument"), std::string::npos)
+            << lines;
+        EXPECT_NE(lines.find("cannot load asset 'sounds/nope.ogg'"), std::string::npos) << lines;
+    }
+    auto child = [root](const char* name) { return &root->transform().Find(name)->gameObject(); };
+    child("sm")->SetActive(true);
+    SoundManager* sm = SoundManager::instance();
+    ASSERT_NE(sm, nullptr);
+
+    std::string error;
+    auto win = std::const_pointer_cast<hw::AudioClip>(store.Load<hw::AudioClip>("sounds/win.ogg", error));
+    ASSERT_NE(win, nullptr) << error;
+    child("win")->GetComponent<hw::Button>()->Press();
+    EXPECT_EQ(sm->originAS->clip(), win);
+    EXPECT_FLOAT_EQ(sm->originAS->volume(), SoundManager::kDefaultSfxVolume);
+    if (HasSound()) {
+        EXPECT_TRUE(sm->originAS->isPlaying());
+    }
+
+    sm->originAS->Stop();
+    child("ghost")->GetComponent<hw::Button>()->Press();  // no clip: nothing plays
+    EXPECT_EQ(sm->originAS->clip(), win);
+    EXPECT_FALSE(sm->originAS->isPlaying());
+    EXPECT_EQ(sm->asPool.size(), 1u);
+    hw::UiMethods::Clear();
 }
 
 }  // namespace

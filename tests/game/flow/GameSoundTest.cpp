@@ -264,6 +264,65 @@ TEST(GameSoundTest, SettingsPanelStoresTheSwitchesInverted) {
     for (const char* key : {"music", "sfx", "vibration"}) EXPECT_EQ(j.value(key, -1), 1) << key;
 }
 
+// Music and vibration stored off from an earlier run. Opening the settings panel the first
+// time sounds the gear's own click and nothing else: showing the stored state is not a click
+// on the switches. Death sounds then leave every pooled source detuned; switching music back
+// on (the switch stores, then clicks) plays both the click and the music in tune.
+TEST(GameSoundTest, SettingsPanelOpensWithOneClickAndMusicComesBackInTune) {
+    ScopedTempDir dir;
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "prefs.json") << R"({"music": 1, "vibration": 1})";
+    hw::Application app(Options(dir, 100));
+    InstallGame(app);
+    auto clicksPlaying = [](SoundManager& sm, float* pitch = nullptr) {
+        int n = 0;
+        for (const auto& h : sm.asPool)
+            if (h.Get() != nullptr && h->isPlaying() && h->clip() == sm.clickClip) {
+                ++n;
+                if (pitch != nullptr) *pitch = h->pitch();
+            }
+        return n;
+    };
+    int clicksOnOpen = -1, clicksOnSwitch = -1;
+    float clickPitch = -1, musicPitch = -1;
+    bool musicOffLabel = false;
+    size_t detuned = 0;
+    app.SetBeforeFrame([&](hw::Application& a, int frame) {
+        SoundManager* sm = SoundManager::instance();
+        if (sm == nullptr) return;
+        if (frame == 4) {
+            Press(a, "settingsBtn");
+            clicksOnOpen = clicksPlaying(*sm);
+            musicOffLabel = Label(a, "musicStatus") == "Off";
+        }
+        if (frame == 30) {
+            // Three deaths at once, each jittered as a death sound may leave its source.
+            std::vector<std::shared_ptr<hw::AudioClip>> deads{sm->clickClip};
+            for (int i = 0; i < 3; ++i)
+                if (hw::AudioSource* s = sm->PlayRndSfx(deads)) s->SetPitch(1.04f);
+            detuned = sm->asPool.size();
+        }
+        if (frame == 60) {
+            Flip(a, "musicToggle");
+            clicksOnSwitch = clicksPlaying(*sm, &clickPitch);
+        }
+        if (frame == 99 && sm->bgSource.Get() != nullptr && sm->bgSource->isPlaying())
+            musicPitch = sm->bgSource->pitch();
+    });
+    EXPECT_EQ(app.Run(), 0);
+    Services::Reset();
+    EXPECT_EQ(clicksOnOpen, 1) << "the gear's click only";
+    EXPECT_TRUE(musicOffLabel);
+    EXPECT_GE(detuned, 3u);
+    EXPECT_EQ(clicksOnSwitch, 1);
+    EXPECT_FLOAT_EQ(clickPitch, 1);
+    EXPECT_FLOAT_EQ(musicPitch, 1) << "music plays on a source a death sound detuned";
+    const nlohmann::json j = nlohmann::json::parse(Slurp(dir / "data" / "prefs.json"), nullptr, false);
+    ASSERT_TRUE(j.is_object());
+    EXPECT_EQ(j.value("music", -1), 0);
+    EXPECT_EQ(j.value("vibration", -1), 1) << "opening the panel stored nothing";
+}
+
 // Coming home from a level starts a new playlist: the playing track fades out to silence and
 // a different one fades in. Measured on the mixed samples, frame by frame.
 TEST(GameSoundTest, ComingHomeChangesTrackWithFadeOutAndIn) {

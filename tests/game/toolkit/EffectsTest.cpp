@@ -173,6 +173,53 @@ TEST_F(CoverTest, CallbackRunsOnceOnTheFrameAfterFullCover) {
     EXPECT_EQ(calls, 1);
 }
 
+// A second Play while the first cover is under way (fading in, fully covering, fading out)
+// runs beside it: each callback runs once, on a fully covered screen, and the overlay hides
+// only when both have cleared.
+TEST_F(CoverTest, SecondPlayDuringACoverRunsItsCallbackOnceWhenCovered) {
+    // The first cover is full after 32 frames and clear 32 frames later.
+    for (int startAfter : {10, 31, 33, 40, 60}) {
+        SCOPED_TRACE(startAfter);
+        int first = 0, second = 0;
+        float alphaAtSecond = -1;
+        effect->Play(0.5f, 0.5f, [&] { ++first; });
+        Frames(startAfter);
+        effect->Play(0.5f, 0.3f, [&] {
+            ++second;
+            alphaAtSecond = image->color.a;
+        });
+        bool hiddenEarly = false;
+        for (int f = 0; f < 120 && overlay->activeSelf(); ++f) {
+            Frames(1);
+            if (second == 0 && !overlay->activeSelf()) hiddenEarly = true;
+        }
+        EXPECT_FALSE(hiddenEarly) << "hidden before the second cover was full";
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(second, 1);
+        EXPECT_FLOAT_EQ(alphaAtSecond, 1) << "the second callback ran on a covered screen";
+        EXPECT_FALSE(overlay->activeSelf());
+        EXPECT_EQ(image->color.a, 0);
+        EXPECT_EQ(effect->coverCount(), 0u);
+        Frames(5);
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(second, 1);
+    }
+}
+
+// Hiding the overlay from outside ends its covers; the next Play starts clean.
+TEST_F(CoverTest, PlayAfterTheOverlayWasHiddenMidCoverStartsClean) {
+    int calls = 0;
+    effect->Play(0.5f, 0.5f, [&] { ++calls; });
+    Frames(10);
+    overlay->SetActive(false);
+    overlay->SetActive(true);
+    effect->Play(0.1f, 0.1f, [&] { ++calls; });
+    Frames(30);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(overlay->activeSelf()) << "no stale cover keeps it shown";
+    EXPECT_EQ(image->color.a, 0);
+}
+
 TEST_F(CoverTest, NegativeOrZeroDurationsStillEnd) {
     int calls = 0;
     effect->Play(-1, 0, [&] { ++calls; });
