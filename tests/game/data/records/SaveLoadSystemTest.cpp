@@ -325,6 +325,15 @@ TEST_F(SaveLoadSystemDeathTest, EveryDescriptorInUseKeepsTheSave) {
     const std::string stored = ReadFile(root_ / "user_data.vp");
     EXPECT_EXIT(
         {
+            // A first pass over the paths below while descriptors are free: the undefined-
+            // behaviour checker needs one to check a type it meets for the first time.
+            RecordReading failing;
+            failing.wait = [](std::chrono::milliseconds) {};
+            failing.read = [](const std::string&, uintmax_t) { return FailedRead(); };
+            SaveLoadSystem warm(Dir(), FixedNow, {}, failing);
+            (void)warm.LoadOrFresh<UserData>("user_data");
+            (void)warm.Save(UserData(), "user_data");
+
             rlimit limit{};
             getrlimit(RLIMIT_NOFILE, &limit);
             limit.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 64);
