@@ -25,8 +25,9 @@ add_custom_command(
 add_custom_target(record_interop_peer ALL DEPENDS ${HW_INTEROP_EXE})
 add_dependencies(recordtool record_interop_peer)
 
+file(GLOB HW_RECORD_FIXTURES ${PROJECT_SOURCE_DIR}/tests/game/data/records/fixtures/*.vp)
 add_test(NAME interop_records
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/interop/interop_test.sh
                  ${HW_MONO} ${HW_INTEROP_EXE} $<TARGET_FILE:recordtool>
-                 ${CMAKE_BINARY_DIR}/interop/work)
+                 ${CMAKE_BINARY_DIR}/interop/work ${HW_RECORD_FIXTURES})
 set_tests_properties(interop_records PROPERTIES LABELS "interop" TIMEOUT 300)

@@ -44,6 +44,8 @@ hw_test_suite(test_engine_audio   tests/engine/audio   LIBS hw_engine_audio)
 hw_test_suite(test_engine_runtime tests/engine/runtime LIBS hw_engine)
 hw_test_suite(test_platform       tests/platform       LIBS hw_platform)
 hw_test_suite(test_nrbf           tests/game/data/nrbf SANITIZE LIBS hw_nrbf)
+# Counts every allocation of its program, so it is a program of its own.
+hw_test_suite(test_nrbf_memory    tests/game/data/nrbf_memory SANITIZE LIBS hw_game_records)
 hw_test_suite(test_game_records   tests/game/data/records SANITIZE LIBS hw_game_records)
 hw_test_suite(test_game_data      tests/game/data      LIBS hw_game_data)
 hw_test_suite(test_game_toolkit   tests/game/toolkit   SANITIZE LIBS hw_game_toolkit)

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# interop_test.sh MONO PEER.exe RECORDTOOL WORKDIR
+# interop_test.sh MONO PEER.exe RECORDTOOL WORKDIR [FIXTURE.vp ...]
 # For each record in the table: the platform serializer (on Mono) writes it, our reader must give
 # the values Mono reads back; our writer writes the same values, Mono must read them back equal;
 # where the record was built by plain appends, both files must be identical byte for byte. Mono's
-# layout without member types must read the same too.
+# layout without member types must read the same too. Each fixture file given (streams in layouts
+# the platform's writer never produces but its reader loads) must read the same in both.
 set -uo pipefail
 mono="$1"; peer="$2"; tool="$3"; work="$4"
+shift 4
+fixtures=("$@")
 rm -rf "$work"; mkdir -p "$work"
 failures=0
 
@@ -56,6 +59,19 @@ for entry in "${cases[@]}"; do
   if [ "$same" = 1 ] && ! cmp -s "$work/$name.mono.vp" "$work/$name.ours.vp"; then
     echo "FAIL $name: our file differs from the peer's"
     cmp "$work/$name.mono.vp" "$work/$name.ours.vp" | head -1
+    failures=$((failures + 1)); continue
+  fi
+  echo "ok   $name"
+done
+
+for file in "${fixtures[@]}"; do
+  name="fixture $(basename "$file")"
+  if ! expected="$("$mono" "$peer" read "$file" 2>&1)"; then
+    echo "FAIL $name: the peer could not read it: $expected"; failures=$((failures + 1)); continue
+  fi
+  ours="$("$tool" dump "$file" 2>&1)"
+  if [ "$ours" != "$expected" ]; then
+    echo "FAIL $name: our reader"; echo "  expected $expected"; echo "  got      $ours"
     failures=$((failures + 1)); continue
   fi
   echo "ok   $name"

@@ -54,7 +54,8 @@ void GameManager::Awake() {
     hw::Screen::SetResolution(1080, renderHeight, true);
 
     // 7.-8. The records, loaded once per process; a fresh record is not saved yet.
-    store_ = std::make_shared<SaveLoadSystem>(dataFolder);
+    store_ = std::make_shared<SaveLoadSystem>(dataFolder, SystemLocalNow, RecordNames{},
+                                              recordReading);
     userData_ = std::make_unique<UserData>(store_->LoadOrFresh<UserData>(kUserDataKey));
     petmodData_ = std::make_unique<PetModData>(store_->LoadOrFresh<PetModData>(kPetModDataKey));
     std::weak_ptr<SaveLoadSystem> store = store_;
@@ -66,10 +67,14 @@ void GameManager::Awake() {
         if (auto s = store.lock()) s->Save(data, kPetModDataKey);
     });
 
-    // 9. Every change of the installed version (the first start included) grants coins.
+    // 9. Every change of the installed version (the first start included) grants coins. The
+    // record with the gift is saved before the version is marked seen, so quitting before the
+    // next saving operation cannot lose the gift. When the record cannot be written (its file
+    // could not be read at start and is kept), the version stays unseen: a later start that
+    // reads the file grants it then.
     if (appVersion != lastVersion()) {
-        SetLastVersion(appVersion);
         versionChange();
+        if (store_->Save(*userData_, kUserDataKey)) SetLastVersion(appVersion);
     }
     initialized_ = true;
 }

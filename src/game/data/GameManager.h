@@ -15,6 +15,7 @@
 #include "engine/core/Handle.h"
 #include "game/data/records/Gen.h"
 #include "game/data/records/PetModData.h"
+#include "game/data/records/RecordFile.h"
 #include "game/data/records/UserData.h"
 #include "game/toolkit/Singleton.h"
 
@@ -28,6 +29,8 @@ class GameManager : public Singleton<GameManager> {
     static inline std::string dataFolder;
     /// Version string compared with the stored one; set by the app from the build.
     static inline std::string appVersion;
+    /// How the record files are read at start (tests make reading fail or retry at once).
+    static inline RecordReading recordReading;
 
     hw::Handle<ChangeSceneEffect> changeSceneEffect;
     hw::Handle<hw::GameObject> noAds2ShowUI;
@@ -52,7 +55,8 @@ class GameManager : public Singleton<GameManager> {
 
     /// Shows the notice that no rewarded ad is ready.
     void NoAdsAvailable();
-    /// The version-change reward: 25 coins, not saved by itself.
+    /// The version-change reward: 25 coins, not saved by itself (start-up saves the record
+    /// before it marks the version seen).
     void versionChange();
 
     /// True once Awake finished its set-up (a duplicate never sets up).

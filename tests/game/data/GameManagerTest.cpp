@@ -1,11 +1,15 @@
-// The app object: camera fit from the screen's aspect, the version gift without a save, and a
-// second copy of the object giving way to the first.
+// The app object: camera fit from the screen's aspect, the version gift saved before the version
+// is marked seen, and a second copy of the object giving way to the first.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/Preferences.h"
@@ -29,6 +33,7 @@ class GameManagerTest : public ::testing::Test {
         hw::Screen::Reset();
     }
     void TearDown() override {
+        GameManager::recordReading = {};
         Services::Reset();
         hw::Screen::Reset();
         hw::Camera::SetScreenSize({1080, 1920});
@@ -44,6 +49,11 @@ class GameManagerTest : public ::testing::Test {
             manager = engine.CreateGameObject("GameManager").AddComponent<GameManager>();
         }
     };
+
+    static std::string ReadFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
 
     hw::test::ScopedTempDir tmp_{"hw-gm"};
     const fs::path dir_ = tmp_.path();
@@ -74,27 +84,68 @@ TEST_F(GameManagerTest, FitsCameraAndRenderResolutionToTheScreen) {
     }
 }
 
-TEST_F(GameManagerTest, VersionGiftOncePerVersionAndNeverSavedByItself) {
+// The gift is saved before the version is marked seen: quitting on the home screen right after
+// an update keeps it.
+TEST_F(GameManagerTest, VersionGiftIsSavedBeforeTheVersionIsMarkedSeen) {
     {
         Start first;
         EXPECT_EQ(first.manager->userData().currentCoin, 25);
         EXPECT_EQ(prefs_->GetString("lastversion", ""), "1.2.0");
-        EXPECT_FALSE(fs::exists(dir_ / "user_data.vp")) << "the gift alone writes no record";
+        EXPECT_TRUE(fs::exists(dir_ / "user_data.vp")) << "the gift is saved at once";
     }
     {
-        Start second;  // same version: nothing granted, and nothing was saved before
-        EXPECT_EQ(second.manager->userData().currentCoin, 0);
+        Start second;  // same version: the saved gift comes back, nothing more is granted
+        EXPECT_EQ(second.manager->userData().currentCoin, 25);
     }
     {
         GameManager::appVersion = "1.3.0";
         Start updated;
-        EXPECT_EQ(updated.manager->userData().currentCoin, 25);
-        updated.manager->userData().Save();
-        EXPECT_TRUE(fs::exists(dir_ / "user_data.vp"));
+        EXPECT_EQ(updated.manager->userData().currentCoin, 50);
     }
     {
-        Start again;  // the saved record comes back
-        EXPECT_EQ(again.manager->userData().currentCoin, 25);
+        Start again;
+        EXPECT_EQ(again.manager->userData().currentCoin, 50);
+        EXPECT_EQ(prefs_->GetString("lastversion", ""), "1.3.0");
+    }
+}
+
+// A save that cannot be read at start is kept: the run plays on a fresh record in memory and
+// writes neither the record nor the version, so a later start that reads it loses nothing and
+// still gets the gift.
+TEST_F(GameManagerTest, UnreadableRecordWritesNeitherTheGiftNorTheVersion) {
+    {
+        GameManager::appVersion = "1.1.0";
+        Start earlier;
+        earlier.manager->userData().currentLevelId = 42;
+        earlier.manager->userData().currentCoin = 999;
+        earlier.manager->userData().Save();
+    }
+    const std::string stored = ReadFile(dir_ / "user_data.vp");
+    GameManager::appVersion = "1.2.0";
+    int attempts = 0;
+    GameManager::recordReading.wait = [](std::chrono::milliseconds) {};
+    GameManager::recordReading.read = [&](const std::string& path, uintmax_t max) {
+        if (path.find("user_data") == std::string::npos) return ReadRecordFile(path, max);
+        ++attempts;
+        RecordFileRead failed;
+        failed.status = RecordFileRead::Status::Failed;
+        failed.reason = "cannot open it: Too many open files";
+        return failed;
+    };
+    {
+        Start unreadable;
+        EXPECT_GT(attempts, 1) << "tried again before giving up";
+        EXPECT_EQ(unreadable.manager->userData().currentLevelId, 0);
+        unreadable.manager->userData().FinishCurrentLevel();  // a saving operation
+        EXPECT_EQ(ReadFile(dir_ / "user_data.vp"), stored);
+        EXPECT_EQ(prefs_->GetString("lastversion", ""), "1.1.0");
+    }
+    GameManager::recordReading = {};
+    {
+        Start readable;
+        EXPECT_EQ(readable.manager->userData().currentLevelId, 42);
+        EXPECT_EQ(readable.manager->userData().currentCoin, 999 + 25);
+        EXPECT_EQ(prefs_->GetString("lastversion", ""), "1.2.0");
     }
 }
 

@@ -11,6 +11,13 @@ namespace {
 
 // Largest element count the reference decoder accepts for one array.
 constexpr int64_t kMaxElements = 2147483591;
+// What one id costs in an IdMap once it hashes: a node and its share of the buckets, counted
+// generously (the bucket array is briefly held twice while it grows).
+constexpr size_t kIdEntryBytes = 48;
+// What one member name costs in the duplicate check of a large class (node, hash, buckets).
+constexpr size_t kSeenNameBytes = 64;
+// Strings up to this length live inside the string object; longer ones take length + 1 bytes.
+constexpr size_t kInlineString = 15;
 constexpr uint64_t kMaxDateTimeTicks = 3155378975999999999ull;
 
 // The declared type of one slot, copied by value because parsing nested records may grow the
@@ -157,11 +164,47 @@ class Parser {
             return Error{"stream of " + std::to_string(size_) + " bytes exceeds the limit of " +
                              std::to_string(options_.maxBytes),
                          0};
+        budget_ = size_ > (SIZE_MAX - options_.memorySlack) / std::max<size_t>(
+                                                                   options_.memoryPerByte, 1)
+                      ? SIZE_MAX
+                      : options_.memoryPerByte * size_ + options_.memorySlack;
         if (!ParseStream()) return *error_;
         return std::move(graph_);
     }
 
   private:
+    // ---- memory -------------------------------------------------------------------------
+    //
+    // Every heap block the graph (or a scratch buffer) takes in proportion to the stream is
+    // charged here before it is taken and released when it is given back, so what is charged
+    // bounds what is held. Growing vectors double by hand: the new block is charged before the
+    // old one is freed, as both are held for a moment.
+
+    bool Charge(size_t bytes, size_t offset) {
+        if (bytes > budget_ - used_)
+            return Fail("stream needs more than " + std::to_string(budget_) +
+                            " bytes of memory to decode",
+                        offset);
+        used_ += bytes;
+        return true;
+    }
+    void Release(size_t bytes) { used_ -= std::min(bytes, used_); }
+
+    // Room for one more element, doubling the capacity when it is full.
+    template <class T>
+    bool Room(std::vector<T>& v, size_t offset) {
+        if (v.size() < v.capacity()) return true;
+        const size_t old = v.capacity();
+        const size_t grown = old < 8 ? 8 : old * 2;
+        if (!Charge(grown * sizeof(T), offset)) return false;
+        v.reserve(grown);
+        Release(old * sizeof(T));
+        return true;
+    }
+    bool ChargeString(size_t length, size_t offset) {
+        return length <= kInlineString || Charge(length + 1, offset);
+    }
+
     // ---- failure and raw reads ------------------------------------------------------------
 
     bool Fail(std::string message, size_t offset) {
@@ -206,6 +249,7 @@ class Parser {
                         start);
         if (!ValidUtf8(data_ + pos_, length))
             return Fail(std::string("invalid UTF-8 in ") + what, start);
+        if (!ChargeString(length, start)) return false;
         out.assign(reinterpret_cast<const char*>(data_ + pos_), length);
         pos_ += length;
         return true;
@@ -213,20 +257,25 @@ class Parser {
 
     // ---- ids ------------------------------------------------------------------------------
 
+    // Object ids and library ids are two spaces: a writer may count them separately, so a
+    // library may carry the id of an object.
     bool RegisterObject(int32_t id, uint32_t index, size_t offset) {
         if (id <= 0) return Fail("invalid object id " + std::to_string(id), offset);
-        if (libraryIds_.Contains(id) || !objectIds_.Insert(id, index))
+        if (!Charge(kIdEntryBytes, offset)) return false;
+        if (!objectIds_.Insert(id, index))
             return Fail("duplicate object id " + std::to_string(id), offset);
         return true;
     }
 
-    uint32_t NewObject(Object::Kind kind, RecordType record, size_t offset) {
+    bool NewObject(Object::Kind kind, RecordType record, size_t offset, uint32_t& index) {
+        if (!Room(graph_.objects, offset)) return false;
         Object object;
         object.kind = kind;
         object.record = record;
         object.offset = static_cast<uint32_t>(offset);
         graph_.objects.push_back(std::move(object));
-        return static_cast<uint32_t>(graph_.objects.size() - 1);
+        index = static_cast<uint32_t>(graph_.objects.size() - 1);
+        return true;
     }
 
     // ---- stream ---------------------------------------------------------------------------
@@ -248,9 +297,6 @@ class Parser {
                 9);
         if (rootId == 0) return Fail("root id 0", 1);
         graph_.rootId = rootId;
-        // Enough for a save record without regrowth; never sized from the stream's claims.
-        graph_.objects.reserve(8);
-        pending_.reserve(8);
 
         for (;;) {
             size_t start = pos_;
@@ -316,8 +362,8 @@ class Parser {
         std::string name;
         if (!ReadI32(id, "library record") || !ReadString(name, "library name")) return false;
         if (id <= 0) return Fail("invalid library id " + std::to_string(id), start);
-        if (objectIds_.Contains(id) ||
-            !libraryIds_.Insert(id, static_cast<uint32_t>(graph_.libraries.size())))
+        if (!Charge(kIdEntryBytes, start) || !Room(graph_.libraries, start)) return false;
+        if (!libraryIds_.Insert(id, static_cast<uint32_t>(graph_.libraries.size())))
             return Fail("duplicate library id " + std::to_string(id), start);
         graph_.libraries.push_back(Library{id, std::move(name)});
         return true;
@@ -356,10 +402,13 @@ class Parser {
         // Each member name takes at least one byte, so a count beyond the data is a lie.
         if (static_cast<size_t>(count) > Remaining())
             return Fail("member count " + std::to_string(count) + " exceeds the data", start);
-        info.memberNames.resize(count);
+        const size_t members = static_cast<size_t>(count);
+        if (!Charge(members * (sizeof(std::string) + sizeof(MemberType)), start)) return false;
+        info.memberNames.resize(members);
         // Pairwise for the usual few members; a hash set only for large classes.
         std::unordered_set<std::string_view> seen;
         const bool hashed = count > 16;
+        if (hashed && !Charge(members * kSeenNameBytes, start)) return false;
         for (int32_t i = 0; i < count; ++i) {
             size_t nameStart = pos_;
             if (!ReadString(info.memberNames[i], "member name")) return false;
@@ -373,21 +422,25 @@ class Parser {
             if (duplicate)
                 return Fail("duplicate member name \"" + info.memberNames[i] + "\"", nameStart);
         }
+        if (hashed) {
+            std::unordered_set<std::string_view>().swap(seen);
+            Release(members * kSeenNameBytes);
+        }
         auto recordType = static_cast<RecordType>(type);
         bool withTypes = recordType == RecordType::SystemClassWithMembersAndTypes ||
                          recordType == RecordType::ClassWithMembersAndTypes;
         info.isSystem = recordType == RecordType::SystemClassWithMembers ||
                         recordType == RecordType::SystemClassWithMembersAndTypes;
         if (withTypes) {
-            if (!Need(static_cast<size_t>(count), "member types")) return false;
-            std::vector<uint8_t> codes(data_ + pos_, data_ + pos_ + count);
-            for (int32_t i = 0; i < count; ++i) {
+            if (!Need(members, "member types")) return false;
+            const uint8_t* codes = data_ + pos_;
+            for (size_t i = 0; i < members; ++i) {
                 if (codes[i] > 7)
                     return Fail("invalid member type " + std::to_string(codes[i]), pos_ + i);
             }
-            pos_ += count;
-            info.memberTypes.resize(count);
-            for (int32_t i = 0; i < count; ++i) {
+            pos_ += members;
+            info.memberTypes.resize(members);
+            for (size_t i = 0; i < members; ++i) {
                 if (!ReadMemberType(static_cast<BinaryType>(codes[i]), info.memberTypes[i]))
                     return false;
             }
@@ -404,8 +457,13 @@ class Parser {
                 types = options_.memberTypesFor(info.name, info.memberNames);
             if (!types || types->size() != info.memberNames.size())
                 return Fail("class \"" + info.name + "\" recorded without member types", start);
+            // The member types were charged with the names; their class names were not.
+            for (const MemberType& type : *types) {
+                if (!ChargeString(type.className.size(), start)) return false;
+            }
             info.memberTypes = std::move(*types);
         }
+        if (!Room(graph_.classes, start)) return false;
         classIndex = static_cast<uint32_t>(graph_.classes.size());
         graph_.classes.push_back(std::move(info));
         return true;
@@ -427,9 +485,11 @@ class Parser {
         } else if (!ParseClassInfo(type, start, objectId, classIndex)) {
             return false;
         }
-        index = NewObject(Object::Kind::Class, static_cast<RecordType>(type), start);
+        if (!NewObject(Object::Kind::Class, static_cast<RecordType>(type), start, index))
+            return false;
         graph_.objects[index].id = objectId;
         graph_.objects[index].classInfo = classIndex;
+        if (!Charge(kIdEntryBytes, start)) return false;
         if (objectId < 0) {
             // Inline value-type instances carry negative ids; nothing may refer to them.
             if (!metadataIds_.Insert(objectId, classIndex))
@@ -442,7 +502,6 @@ class Parser {
 
         size_t count = graph_.classes[classIndex].memberTypes.size();
         std::vector<Value> values;
-        values.reserve(std::min(count, Remaining()));
         for (size_t i = 0; i < count; ++i) {
             const MemberType& type = graph_.classes[classIndex].memberTypes[i];
             Slot slot{type.binaryType, type.primitive};
@@ -497,6 +556,7 @@ class Parser {
             std::string text;
             if (!ReadString(text, "decimal")) return false;
             if (!ValidDecimal(text)) return Fail("malformed decimal \"" + text + "\"", start);
+            if (!Room(graph_.texts, start)) return false;
             out.bits = graph_.texts.size();
             graph_.texts.push_back(std::move(text));
             return true;
@@ -533,9 +593,12 @@ class Parser {
     }
 
     // One value for a slot of the declared type. In arrays (`slotsLeft` > 0) null runs may fill
-    // several elements at once; they stay one value so memory follows the bytes read.
+    // several elements at once; they stay one value so memory follows the bytes read. In a class
+    // member slot (`slotsLeft` 0) a null run stands for that one member's null, whatever its
+    // count: that is how the platform's own readers take it.
     bool ParseValue(Slot slot, int depth, uint32_t owner, size_t slotsLeft,
                     std::vector<Value>& out) {
+        if (!Room(out, pos_)) return false;
         Value value;
         if (slot.type == BinaryType::Primitive) {
             if (!ReadPrimitive(slot.primitive, value)) return false;
@@ -558,7 +621,6 @@ class Parser {
                     return true;
                 case RecordType::ObjectNullMultiple256:
                 case RecordType::ObjectNullMultiple: {
-                    if (slotsLeft == 0) return UnexpectedRecord(type, start, "in a class member");
                     int64_t count;
                     if (type == 13) {
                         uint8_t n;
@@ -570,6 +632,11 @@ class Parser {
                         count = n;
                     }
                     if (count <= 0) return Fail("null run of " + std::to_string(count), start);
+                    if (slotsLeft == 0) {
+                        value.kind = Value::Kind::Null;
+                        out.push_back(value);
+                        return true;
+                    }
                     if (static_cast<uint64_t>(count) > slotsLeft)
                         return Fail("null run of " + std::to_string(count) +
                                         " is longer than the elements left",
@@ -584,6 +651,7 @@ class Parser {
                     if (!ReadI32(id, "member reference")) return false;
                     if (id <= 0)
                         return Fail("reference to invalid id " + std::to_string(id), start);
+                    if (!Room(pending_, start)) return false;
                     value.kind = Value::Kind::Object;
                     value.isReference = true;
                     out.push_back(value);
@@ -686,7 +754,8 @@ class Parser {
         int32_t id;
         std::string text;
         if (!ReadI32(id, "string record") || !ReadString(text, "string")) return false;
-        index = NewObject(Object::Kind::String, RecordType::BinaryObjectString, start);
+        if (!NewObject(Object::Kind::String, RecordType::BinaryObjectString, start, index))
+            return false;
         graph_.objects[index].id = id;
         graph_.objects[index].text = std::move(text);
         return RegisterObject(id, index, start);
@@ -707,6 +776,7 @@ class Parser {
                 }
                 pos_ -= bytes;
             }
+            if (!Charge(bytes, start)) return false;
             graph_.objects[index].raw.assign(data_ + pos_, data_ + pos_ + bytes);
             pos_ += bytes;
             return true;
@@ -716,21 +786,25 @@ class Parser {
                             " runs past the end of the data",
                         start);
         if (type == PrimitiveType::Char) {
-            std::vector<uint16_t> units(static_cast<size_t>(count));
+            // The units, then the same as little-endian bytes: twice two bytes per element.
+            const size_t units = static_cast<size_t>(count);
+            if (!Charge(4 * units, start)) return false;
+            std::vector<uint16_t> read(units);
             uint32_t got = 0;
-            if (!ReadChars(static_cast<uint32_t>(count), got, units.data(), start)) return false;
+            if (!ReadChars(static_cast<uint32_t>(count), got, read.data(), start)) return false;
             std::vector<uint8_t>& raw = graph_.objects[index].raw;
-            raw.resize(units.size() * 2);
-            for (size_t i = 0; i < units.size(); ++i) {
-                raw[2 * i] = static_cast<uint8_t>(units[i]);
-                raw[2 * i + 1] = static_cast<uint8_t>(units[i] >> 8);
+            raw.resize(units * 2);
+            for (size_t i = 0; i < units; ++i) {
+                raw[2 * i] = static_cast<uint8_t>(read[i]);
+                raw[2 * i + 1] = static_cast<uint8_t>(read[i] >> 8);
             }
+            Release(2 * units);
             return true;
         }
         if (type == PrimitiveType::Decimal) {
             std::vector<Value> values;
-            values.reserve(static_cast<size_t>(count));
             for (int64_t i = 0; i < count; ++i) {
+                if (!Room(values, pos_)) return false;
                 Value value;
                 if (!ReadPrimitive(type, value)) return false;
                 values.push_back(value);
@@ -743,7 +817,6 @@ class Parser {
 
     bool ReadElements(Slot slot, int64_t count, int depth, uint32_t index) {
         std::vector<Value> values;
-        values.reserve(std::min(static_cast<size_t>(count), Remaining()));
         int64_t filled = 0;
         while (filled < count) {
             if (!ParseValue(slot, depth, index, static_cast<size_t>(count - filled), values))
@@ -761,7 +834,7 @@ class Parser {
         auto record = static_cast<RecordType>(type);
         int32_t id;
         if (!ReadI32(id, "array record")) return false;
-        index = NewObject(Object::Kind::Array, record, start);
+        if (!NewObject(Object::Kind::Array, record, start, index)) return false;
         graph_.objects[index].id = id;
         if (!RegisterObject(id, index, start)) return false;
 
@@ -769,6 +842,7 @@ class Parser {
             int32_t length;
             if (!ReadI32(length, "array length")) return false;
             if (length < 0) return Fail("negative array length " + std::to_string(length), start);
+            if (!Charge(sizeof(int32_t), start)) return false;
             Object& object = graph_.objects[index];
             object.lengths = {length};
             if (record == RecordType::ArraySinglePrimitive) {
@@ -794,6 +868,8 @@ class Parser {
             kind == BinaryArrayType::Rectangular || kind == BinaryArrayType::RectangularOffset;
         if (rank < 1 || rank > 32 || (rank != 1 && !rectangular))
             return Fail("invalid array rank " + std::to_string(rank), start);
+        // The lengths, and the lower bounds of the offset kinds.
+        if (!Charge(2 * sizeof(int32_t) * static_cast<size_t>(rank), start)) return false;
         std::vector<int32_t> lengths(rank);
         int64_t total = 1;
         for (int32_t& length : lengths) {
@@ -819,10 +895,11 @@ class Parser {
         object.arrayType = kind;
         object.lengths = std::move(lengths);
         object.lowerBounds = std::move(lowerBounds);
-        object.elementType = element;
-        if (element.binaryType == BinaryType::Primitive)
-            return ReadPrimitiveElements(element.primitive, total, index, start);
-        return ReadElements(Slot{element.binaryType, element.primitive}, total, depth, index);
+        object.elementType = std::move(element);
+        const Slot elements{object.elementType.binaryType, object.elementType.primitive};
+        if (elements.type == BinaryType::Primitive)
+            return ReadPrimitiveElements(elements.primitive, total, index, start);
+        return ReadElements(elements, total, depth, index);
     }
 
     // ---- fix-up ---------------------------------------------------------------------------
@@ -858,6 +935,8 @@ class Parser {
     IdMap libraryIds_;
     IdMap metadataIds_;  // class records' object ids (negative ones too) -> class index
     std::vector<PendingRef> pending_;
+    size_t budget_ = 0;  // heap the decoding may hold
+    size_t used_ = 0;    // heap charged and not released
 };
 
 }  // namespace

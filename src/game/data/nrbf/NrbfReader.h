@@ -23,11 +23,17 @@ struct DecodeOptions {
     int maxDepth = 64;
     /// Larger streams are refused before anything is parsed.
     size_t maxBytes = size_t{16} << 20;
+    /// Heap the decoding may hold at any moment: this many bytes per stream byte, plus the slack.
+    /// Save records need little more than their own size; a stream packed with tiny values (a
+    /// value or an object costs tens of bytes here, one to nine in the stream) is refused once it
+    /// would need more, so a hostile file cannot exhaust memory before it can be set aside.
+    size_t memoryPerByte = 3;
+    size_t memorySlack = size_t{512} << 10;
 };
 
 /// Decodes one complete object-graph stream (header to message end, nothing after it) into a
-/// graph with every member reference resolved. Never throws; memory stays within a small multiple
-/// of the input size whatever the declared counts say.
+/// graph with every member reference resolved. Never throws; the heap it holds at its peak stays
+/// within the memory limit of the options whatever the declared counts say.
 Result<Graph> Decode(const uint8_t* data, size_t size, const DecodeOptions& options = {});
 
 }  // namespace nrbf

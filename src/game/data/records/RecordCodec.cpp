@@ -255,15 +255,15 @@ class Mapper {
             out = nullptr;
             return std::nullopt;
         }
-        std::optional<std::vector<int32_t>> ints = IntArrayOf(*value);
-        if (!ints) return Wrong(property, "an array of Int32", *value);
         // Two members naming one array object share it, as they did when it was written.
         for (const auto& [object, array] : arrays_) {
-            if (object == value->object) {
+            if (value->kind == nrbf::Value::Kind::Object && object == value->object) {
                 out = array;
                 return std::nullopt;
             }
         }
+        std::optional<std::vector<int32_t>> ints = IntArrayOf(*value);
+        if (!ints) return Wrong(property, "an array of Int32", *value);
         out = std::make_shared<std::vector<int32_t>>(std::move(*ints));
         arrays_.emplace_back(value->object, out);
         return std::nullopt;
@@ -291,18 +291,19 @@ class Mapper {
         };
         if (!items || !isInt(size) || (version && !isInt(version)))
             return Wrong(property, "a list of Int32", *value);
-        std::optional<std::vector<int32_t>> backing =
-            items->IsNull() ? std::vector<int32_t>() : IntArrayOf(*items);
-        if (!backing) return Wrong(property, "a list of Int32", *items);
+        const nrbf::Object* array = items->IsNull() ? nullptr : IntArray(*items);
+        if (!items->IsNull() && !array) return Wrong(property, "a list of Int32", *items);
+        const int64_t capacity = array ? array->lengths[0] : 0;
         int64_t count = size->AsInt64();
-        if (count < 0 || count > static_cast<int64_t>(backing->size()))
+        if (count < 0 || count > capacity)
             return Error{"member " + std::string(property) + ": list size " +
                              std::to_string(count) + " outside its backing array of " +
-                             std::to_string(backing->size()),
+                             std::to_string(capacity),
                          size->offset};
-        const auto capacity = static_cast<int32_t>(backing->size());
-        backing->resize(static_cast<size_t>(count));
-        out = IntList::FromStored(std::move(*backing), capacity,
+        // Only the elements are kept; the spare slots are remembered as a number.
+        out = IntList::FromStored(array ? Ints(*array, static_cast<size_t>(count))
+                                        : std::vector<int32_t>(),
+                                  static_cast<int32_t>(capacity),
                                   version ? static_cast<int32_t>(version->AsInt64()) : 0);
         return std::nullopt;
     }
@@ -312,16 +313,21 @@ class Mapper {
         return Error{"member " + std::string(property) + ": expected " + expected, value.offset};
     }
 
-    // The elements of a one-dimensional, zero-based Int32 array, or nothing for anything else.
-    std::optional<std::vector<int32_t>> IntArrayOf(const nrbf::Value& value) {
-        if (value.kind != nrbf::Value::Kind::Object) return std::nullopt;
+    // The one-dimensional, zero-based Int32 array a value names, or nothing for anything else.
+    const nrbf::Object* IntArray(const nrbf::Value& value) const {
+        if (value.kind != nrbf::Value::Kind::Object) return nullptr;
         const nrbf::Object& array = graph_.Target(value);
         if (array.kind != nrbf::Object::Kind::Array ||
             array.arrayType != nrbf::BinaryArrayType::Single || array.lengths.size() != 1 ||
             array.elementType.binaryType != BinaryType::Primitive ||
             array.elementType.primitive != PrimitiveType::Int32)
-            return std::nullopt;
-        std::vector<int32_t> ints(static_cast<size_t>(array.lengths[0]));
+            return nullptr;
+        return &array;
+    }
+
+    // The first `count` elements of such an array.
+    static std::vector<int32_t> Ints(const nrbf::Object& array, size_t count) {
+        std::vector<int32_t> ints(count);
         if (!ints.empty())
             std::memcpy(ints.data(), array.raw.data(), ints.size() * sizeof(int32_t));
         if constexpr (std::endian::native != std::endian::little) {
@@ -329,6 +335,12 @@ class Mapper {
                 ints[i] = static_cast<int32_t>(array.RawInt(i));
         }
         return ints;
+    }
+
+    std::optional<std::vector<int32_t>> IntArrayOf(const nrbf::Value& value) const {
+        const nrbf::Object* array = IntArray(value);
+        if (!array) return std::nullopt;
+        return Ints(*array, static_cast<size_t>(array->lengths[0]));
     }
 
     const nrbf::Graph& graph_;
@@ -354,6 +366,10 @@ Result<AnyRecord> MapRecord(const nrbf::Graph& graph) {
 Result<AnyRecord> DecodeRecord(const uint8_t* data, size_t size) {
     nrbf::DecodeOptions options;
     options.memberTypesFor = KnownMemberTypes;
+    // A record is its few objects and its arrays, so the graph needs little more than the stream.
+    // The rest of the allowance is left to the mapping, which may copy one stored array into
+    // both lists and the arrays (three copies at most).
+    options.memoryPerByte = 1;
     Result<nrbf::Graph> graph = nrbf::Decode(data, size, options);
     if (!graph) return graph.error();
     const nrbf::Object& root = graph->Root();

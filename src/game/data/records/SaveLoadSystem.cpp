@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include <spdlog/spdlog.h>
 
@@ -55,8 +56,16 @@ std::string Utf16ToUtf8(const std::string& bytes, size_t start, bool bigEndian) 
 
 }  // namespace
 
-SaveLoadSystem::SaveLoadSystem(std::string dataFolder, LocalClock clock, RecordNames names)
-    : dataFolder_(std::move(dataFolder)), clock_(std::move(clock)), names_(std::move(names)) {}
+SaveLoadSystem::SaveLoadSystem(std::string dataFolder, LocalClock clock, RecordNames names,
+                               RecordReading reading)
+    : dataFolder_(std::move(dataFolder)),
+      clock_(std::move(clock)),
+      names_(std::move(names)),
+      reading_(std::move(reading)) {
+    if (!reading_.wait)
+        reading_.wait = [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); };
+    if (!reading_.read) reading_.read = ReadRecordFile;
+}
 
 std::string SaveLoadSystem::FolderPath(const std::string& folder) const {
     return folder.empty() ? dataFolder_ : dataFolder_ + "/" + folder;
@@ -102,8 +111,24 @@ bool SaveLoadSystem::WriteFileAtomically(const std::string& path,
 
 bool SaveLoadSystem::SaveBytes(const std::vector<uint8_t>& bytes, const std::string& key,
                                const std::string& folder) {
+    const std::string path = RecordPath(key, folder);
+    if (kept_.count(path)) {
+        if (refusalLogged_.insert(path).second)
+            spdlog::error("not saving {}: the file there could not be read or set aside at start "
+                          "and is kept; progress made in this run is not saved",
+                          path);
+        return false;
+    }
     if (!EnsureFolder(folder)) return false;
-    return WriteFileAtomically(RecordPath(key, folder), bytes);
+    return WriteFileAtomically(path, bytes);
+}
+
+bool SaveLoadSystem::IsKept(const std::string& key, const std::string& folder) const {
+    return kept_.count(RecordPath(key, folder)) != 0;
+}
+
+void SaveLoadSystem::Keep(const std::string& path) {
+    kept_.insert(path);
 }
 
 bool SaveLoadSystem::Save(const UserData& data, const std::string& key, const std::string& folder) {
@@ -115,27 +140,20 @@ bool SaveLoadSystem::Save(const PetModData& data, const std::string& key,
     return SaveBytes(EncodeRecord(data, names_), key, folder);
 }
 
-std::optional<std::vector<uint8_t>> SaveLoadSystem::LoadBytes(const std::string& path,
-                                                              std::string& reason) {
-    std::error_code ec;
-    uintmax_t size = fs::file_size(path, ec);
-    if (ec) {
-        reason = "cannot read: " + ec.message();
-        return std::nullopt;
+// A failure to read a file that is there may pass (a handle frees up, the storage recovers), so
+// it is tried again before the file is given up on for this run.
+RecordFileRead SaveLoadSystem::ReadWithRetries(const std::string& path) {
+    RecordFileRead file = reading_.read(path, kMaxRecordFileBytes);
+    for (std::chrono::milliseconds wait : reading_.retryWaits) {
+        if (file.status != RecordFileRead::Status::Failed) break;
+        spdlog::warn("save file {}: {}; trying again", path, file.reason);
+        reading_.wait(wait);
+        file = reading_.read(path, kMaxRecordFileBytes);
     }
-    if (size > kMaxRecordFileBytes) {
-        reason = "file of " + std::to_string(size) + " bytes is too large for a record";
-        return std::nullopt;
-    }
-    std::vector<uint8_t> bytes;
-    if (!hw::ReadTextFile(path, bytes)) {
-        reason = "cannot read";
-        return std::nullopt;
-    }
-    return bytes;
+    return file;
 }
 
-void SaveLoadSystem::MoveAside(const std::string& path, const std::string& reason) const {
+void SaveLoadSystem::MoveAside(const std::string& path, const std::string& reason) {
     LocalDateTime t = clock_();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
@@ -145,12 +163,16 @@ void SaveLoadSystem::MoveAside(const std::string& path, const std::string& reaso
     for (int n = 2; fs::exists(target, ec); ++n)
         target = path + ".corrupt-" + stamp + "-" + std::to_string(n);
     fs::rename(path, target, ec);
-    if (ec)
-        spdlog::error("save file {} is unusable ({}) and could not be moved aside: {}", path,
-                      reason, ec.message());
-    else
+    if (ec) {
+        // Still never overwritten: the fresh record lives in memory only.
+        Keep(path);
+        spdlog::error("save file {} is unusable ({}) and could not be moved aside ({}); it is "
+                      "kept, starting fresh, and progress made in this run is not saved",
+                      path, reason, ec.message());
+    } else {
         spdlog::error("save file {} is unusable ({}); moved to {}, starting fresh", path, reason,
                       target);
+    }
 }
 
 namespace {
@@ -165,20 +187,27 @@ nrbf::Result<PetModData> DecodeAs(const std::vector<uint8_t>& b, PetModData*) {
 template <class T>
 std::optional<T> SaveLoadSystem::Load(const std::string& key, const std::string& folder) {
     std::string path = RecordPath(key, folder);
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
-        spdlog::info("save file not found in {}", path);
-        return std::nullopt;
+    RecordFileRead file = ReadWithRetries(path);
+    switch (file.status) {
+        case RecordFileRead::Status::Missing:
+            spdlog::info("save file not found in {}", path);
+            return std::nullopt;
+        case RecordFileRead::Status::Failed:
+            // The progress in it may be whole: keep it for a later run, never write over it.
+            Keep(path);
+            spdlog::error("save file {} could not be read ({}); it is kept as it is, this run "
+                          "starts from a fresh record and its progress is not saved",
+                          path, file.reason);
+            return std::nullopt;
+        case RecordFileRead::Status::Unusable:
+            // It can never be a record: moved out of the way rather than left to be overwritten
+            // by the fresh record's first save.
+            MoveAside(path, file.reason);
+            return std::nullopt;
+        case RecordFileRead::Status::Read:
+            break;
     }
-    // Whatever makes the file unusable, it is moved out of the way rather than left to be
-    // overwritten by the fresh record's first save.
-    std::string reason;
-    std::optional<std::vector<uint8_t>> bytes = LoadBytes(path, reason);
-    if (!bytes) {
-        MoveAside(path, reason);
-        return std::nullopt;
-    }
-    nrbf::Result<T> record = DecodeAs(*bytes, static_cast<T*>(nullptr));
+    nrbf::Result<T> record = DecodeAs(file.bytes, static_cast<T*>(nullptr));
     if (!record) {
         MoveAside(path,
                   record.error().message + " at byte " + std::to_string(record.error().offset));

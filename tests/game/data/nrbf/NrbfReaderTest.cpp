@@ -289,8 +289,7 @@ TEST(NrbfReader, HostileInputIsRefusedWithAnOffset) {
         {"invalid UTF-8", head().u8(6).i32(1).raw({2, 0xC0, 0x80}), "invalid UTF-8", 22},
         {"negative string id", head().u8(6).i32(-1).str("x").end(), "invalid object id -1", 17},
         {"duplicate id", head().intArray(1, {}).intArray(1, {}).end(), "duplicate object id 1", 27},
-        {"library id reused as object id", head().library(1).intArray(1, {}).end(),
-         "duplicate object id 1", 26},
+        {"duplicate library id", head().library(3).library(3).end(), "duplicate library id 3", 26},
         {"missing reference", objArray(1).ref(9).end(), "missing object id 9", 26},
         {"reference to a library", head().library(7).u8(16).i32(1).i32(1).ref(7).end(),
          "reference to library id 7", 35},
@@ -308,9 +307,9 @@ TEST(NrbfReader, HostileInputIsRefusedWithAnOffset) {
         {"boolean not 0 or 1",
          head().library(2).classTyped(1, "C", {BoolMember("b")}, 2).u8(2).end(), "boolean value 2",
          45},
-        {"null run in a class member",
-         head().library(2).classTyped(1, "C", {ObjectMember("o")}, 2).u8(13).u8(2).end(),
-         "not allowed in a class member", 44},
+        {"null run of zero in a class member",
+         head().library(2).classTyped(1, "C", {ObjectMember("o")}, 2).u8(13).u8(0).end(),
+         "null run of 0", 44},
         {"null run of zero", objArray(3).u8(13).u8(0).end(), "null run of 0", 26},
         {"null run too long", objArray(3).u8(13).u8(4).end(), "longer than the elements left", 26},
         {"array where a string belongs", head().u8(17).i32(1).i32(1).ref(2).intArray(2, {}).end(),
@@ -354,6 +353,60 @@ TEST(NrbfReader, StreamsOverTheSizeLimitAreNotParsed) {
     auto graph = Decode(Sample().data(), Sample().size(), options);
     ASSERT_FALSE(graph.ok());
     EXPECT_NE(graph.error().message.find("exceeds the limit"), std::string::npos);
+}
+
+// The platform's writer counts library and object ids with one counter, but the format lets a
+// writer keep two, and the platform's reader loads such a stream.
+TEST(NrbfReader, LibraryIdsAndObjectIdsAreSeparate) {
+    Stream s;
+    s.header(1).library(2, "Lib").classTyped(1, "C", {IntArrayMember("a")}, 2).ref(2);
+    s.intArray(2, {5}).end();
+    auto graph = DecodeStream(s);
+    ASSERT_TRUE(graph.ok()) << graph.error().message << " @" << graph.error().offset;
+    EXPECT_EQ(graph->LibraryName(graph->ClassOf(graph->Root()).libraryId), "Lib");
+    EXPECT_EQ(RawInts(graph->Target(*graph->Member(graph->Root(), "a"))),
+              (std::vector<int64_t>{5}));
+}
+
+// A null run in a class member slot is legal; the platform's readers take it as that one
+// member's null whatever its count, and read the next member after it.
+TEST(NrbfReader, NullRunInAClassMemberIsThatMembersNull) {
+    Stream s;
+    s.header(1).library(2);
+    s.classTyped(1, "C", {ObjectMember("a"), ObjectMember("b"), ObjectMember("c"), Int32Member("n")},
+                 2);
+    s.u8(13).u8(2);   // a
+    s.u8(14).i32(1);  // b
+    s.u8(8).u8(8).i32(-3);  // c
+    s.i32(7).end();   // n
+    auto graph = DecodeStream(s);
+    ASSERT_TRUE(graph.ok()) << graph.error().message << " @" << graph.error().offset;
+    const Object& root = graph->Root();
+    ASSERT_EQ(root.values.size(), 4u);
+    EXPECT_TRUE(graph->Member(root, "a")->IsNull());
+    EXPECT_TRUE(graph->Member(root, "b")->IsNull());
+    EXPECT_EQ(graph->Member(root, "c")->AsInt64(), -3);
+    EXPECT_EQ(graph->Member(root, "n")->AsInt64(), 7);
+}
+
+// Memory is bounded by the options, not by what the stream declares or how densely it packs
+// its values; the error names where the allowance ran out.
+TEST(NrbfReader, MemoryAllowanceRefusesDenseStreams) {
+    Stream s;
+    s.header(1).u8(16).i32(1).i32(2000);
+    s.bytes.insert(s.bytes.end(), 2000, 10);  // two thousand single nulls
+    s.end();
+    ASSERT_TRUE(DecodeStream(s).ok());
+
+    DecodeOptions tight;
+    tight.memoryPerByte = 1;
+    tight.memorySlack = 0;
+    auto refused = DecodeStream(s, tight);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().message.find("bytes of memory to decode"), std::string::npos)
+        << refused.error().message;
+    EXPECT_GT(refused.error().offset, 26u);
+    EXPECT_LT(refused.error().offset, s.size());
 }
 
 TEST(NrbfWriter, LengthPrefixesAreMinimalVarints) {

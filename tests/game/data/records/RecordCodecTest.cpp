@@ -83,6 +83,33 @@ TEST(RecordCodec, ReadsThePlatformSerializersFiles) {
     EXPECT_EQ(*decoded->trySkinSetData, (std::vector<int32_t>{7, 9, 0}));
 }
 
+// Layouts the platform's writer never produces and its reader loads (tests/interop checks each
+// fixture against it): a library sharing its id with an object, and null runs standing in class
+// member slots, each for that one member whatever its count.
+TEST(RecordCodec, ReadsLayoutsThePlatformReaderLoads) {
+    const std::string lists = R"("unlockedSkinSetIds":[0,1,2,3,4,5,9],"boughtSkinSetIds":[0,9],)";
+    const std::string head = R"({"record":"UserData","currentLevelId":42,"currentLevelBonusId":3,)"
+                             R"("isPlayingBonusLevel":false,"currentCoin":999,)" +
+                             lists + R"("currentSkinSetId":9,)";
+    struct Case {
+        const char* fixture;
+        std::string json;
+    };
+    const Case cases[] = {
+        {"library_id_shared.vp", head + R"("trySkinSetData":[7,9,1],"endGameSkinSetData":null})"},
+        {"null_run_member.vp", head + R"("trySkinSetData":null,"endGameSkinSetData":[12,3]})"},
+        {"null_run_256_member.vp", head + R"("trySkinSetData":null,"endGameSkinSetData":[12,3]})"},
+    };
+    for (const Case& c : cases) {
+        auto bytes = Fixture(c.fixture);
+        ASSERT_FALSE(bytes.empty()) << c.fixture;
+        auto decoded = DecodeUserData(bytes.data(), bytes.size());
+        ASSERT_TRUE(decoded.ok()) << c.fixture << ": " << decoded.error().message << " at byte "
+                                  << decoded.error().offset;
+        EXPECT_EQ(Json(*decoded), c.json) << c.fixture;
+    }
+}
+
 TEST(RecordCodec, RoundTrip) {
     struct Case {
         const char* name;

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -180,6 +186,173 @@ TEST_F(SaveLoadSystemTest, UndecodableFileIsMovedAsideNotOverwritten) {
     store.Save(PetModData(), "user_data");
     EXPECT_FALSE(store.Load<UserData>("user_data"));
     EXPECT_TRUE(Logged("expected a UserData record, found PetModData"));
+}
+
+// Entries that can never be a record are set aside like undecodable files; none of them holds up
+// the start (a FIFO is never opened for a blocking read).
+TEST_F(SaveLoadSystemTest, UnusableEntriesAreMovedAside) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "not a regular file"},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+        {"over the size cap",
+         [](const fs::path& p) {
+             std::ofstream(p, std::ios::binary) << "x";
+             fs::resize_file(p, (uintmax_t{16} << 20) + 1);
+         },
+         "too large for a record"},
+    };
+    SaveLoadSystem store(Dir(), FixedNow);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string key = "record" + std::to_string(n++);
+        const fs::path path = root_ / (key + ".vp");
+        c.make(path);
+        EXPECT_TRUE(store.LoadOrFresh<UserData>(key).SameValues(UserData()));
+        std::error_code ec;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path, ec))) << "moved out of the way";
+        EXPECT_TRUE(fs::exists(fs::symlink_status(root_ / (key + ".vp.corrupt-20260304-050607"))));
+        EXPECT_TRUE(Logged(c.reason));
+        EXPECT_FALSE(store.IsKept(key));
+        EXPECT_TRUE(store.Save(UserData(), key));
+    }
+}
+
+namespace {
+
+UserData Progress() {
+    UserData data;
+    data.currentLevelId = 42;
+    data.currentCoin = 999;
+    return data;
+}
+
+RecordFileRead FailedRead() {
+    RecordFileRead failed;
+    failed.status = RecordFileRead::Status::Failed;
+    failed.reason = "cannot open it: Too many open files";
+    return failed;
+}
+
+}  // namespace
+
+// A good save that cannot be read for a moment is not corrupt: it is tried again for about a
+// second, then kept where it is, and this run plays on a fresh record that never overwrites it.
+TEST_F(SaveLoadSystemTest, UnreadableFileIsKeptAndNeverOverwritten) {
+    ASSERT_TRUE(SaveLoadSystem(Dir(), FixedNow).Save(Progress(), "user_data"));
+    const std::string stored = ReadFile(root_ / "user_data.vp");
+
+    std::vector<std::chrono::milliseconds> waits;
+    int attempts = 0;
+    RecordReading reading;
+    reading.wait = [&](std::chrono::milliseconds d) { waits.push_back(d); };
+    reading.read = [&](const std::string&, uintmax_t) {
+        ++attempts;
+        return FailedRead();
+    };
+    SaveLoadSystem store(Dir(), FixedNow, {}, reading);
+    EXPECT_TRUE(store.LoadOrFresh<UserData>("user_data").SameValues(UserData()));
+    EXPECT_EQ(attempts, 6);
+    std::chrono::milliseconds total{0};
+    for (auto w : waits) total += w;
+    EXPECT_GE(total.count(), 500);
+    EXPECT_LE(total.count(), 2000);
+    EXPECT_TRUE(Logged("Too many open files"));
+    EXPECT_TRUE(Logged("its progress is not saved"));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"user_data.vp"})) << "not moved aside";
+    EXPECT_TRUE(store.IsKept("user_data"));
+
+    UserData later;
+    later.currentLevelId = 1;
+    EXPECT_FALSE(store.Save(later, "user_data"));
+    EXPECT_FALSE(store.Save(later, "user_data"));
+    EXPECT_EQ(ReadFile(root_ / "user_data.vp"), stored);
+    int refusals = 0;
+    for (const std::string& line : Logs()) refusals += line.find("not saving") != std::string::npos;
+    EXPECT_EQ(refusals, 1) << "the refused saves are logged once";
+    EXPECT_TRUE(store.Save(PetModData(), "petmod_data")) << "other records save as before";
+
+    // The next run reads the progress whole.
+    EXPECT_TRUE(SaveLoadSystem(Dir(), FixedNow).LoadOrFresh<UserData>("user_data").SameValues(
+        Progress()));
+}
+
+TEST_F(SaveLoadSystemTest, ReadFailureThatPassesIsRetried) {
+    ASSERT_TRUE(SaveLoadSystem(Dir(), FixedNow).Save(Progress(), "user_data"));
+    std::vector<std::chrono::milliseconds> waits;
+    int attempts = 0;
+    RecordReading reading;
+    reading.wait = [&](std::chrono::milliseconds d) { waits.push_back(d); };
+    reading.read = [&](const std::string& path, uintmax_t max) {
+        return ++attempts <= 2 ? FailedRead() : ReadRecordFile(path, max);
+    };
+    SaveLoadSystem store(Dir(), FixedNow, {}, reading);
+    EXPECT_TRUE(store.LoadOrFresh<UserData>("user_data").SameValues(Progress()));
+    EXPECT_EQ(waits.size(), 2u);
+    EXPECT_FALSE(store.IsKept("user_data"));
+    EXPECT_TRUE(store.Save(UserData(), "user_data"));
+}
+
+// A bad file that cannot be moved aside is not overwritten either.
+TEST_F(SaveLoadSystemTest, FileThatCannotBeMovedAsideIsNeverOverwritten) {
+    // A name so long that no longer one fits beside it: the move fails, as it would on a
+    // read-only folder (and this works for a test run as root too).
+    const std::string key(255 - 3, 'k');
+    const fs::path path = root_ / (key + ".vp");
+    WriteFile(path, "not a record");
+    SaveLoadSystem store(Dir(), FixedNow);
+    EXPECT_TRUE(store.LoadOrFresh<UserData>(key).SameValues(UserData()));
+    EXPECT_TRUE(Logged("could not be moved aside"));
+    EXPECT_TRUE(store.IsKept(key));
+    EXPECT_FALSE(store.Save(Progress(), key));
+    EXPECT_EQ(ReadFile(path), "not a record");
+}
+
+using SaveLoadSystemDeathTest = SaveLoadSystemTest;
+
+// The player's case for real: every descriptor of the process in use when the game starts. Run in
+// a child process, whose descriptor limit can be lowered without disturbing anything else.
+TEST_F(SaveLoadSystemDeathTest, EveryDescriptorInUseKeepsTheSave) {
+    ASSERT_TRUE(SaveLoadSystem(Dir(), FixedNow).Save(Progress(), "user_data"));
+    const std::string stored = ReadFile(root_ / "user_data.vp");
+    EXPECT_EXIT(
+        {
+            // A first pass over the paths below while descriptors are free: the undefined-
+            // behaviour checker needs one to check a type it meets for the first time.
+            RecordReading failing;
+            failing.wait = [](std::chrono::milliseconds) {};
+            failing.read = [](const std::string&, uintmax_t) { return FailedRead(); };
+            SaveLoadSystem warm(Dir(), FixedNow, {}, failing);
+            (void)warm.LoadOrFresh<UserData>("user_data");
+            (void)warm.Save(UserData(), "user_data");
+
+            rlimit limit{};
+            getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 64);
+            setrlimit(RLIMIT_NOFILE, &limit);
+            std::vector<int> held;
+            for (int fd; (fd = dup(STDERR_FILENO)) >= 0;) held.push_back(fd);
+            if (errno != EMFILE || held.empty()) _exit(10);
+            RecordReading reading;
+            reading.wait = [](std::chrono::milliseconds) {};
+            SaveLoadSystem store(Dir(), FixedNow, {}, reading);
+            if (store.LoadOrFresh<UserData>("user_data").currentLevelId != 0) _exit(11);
+            if (!store.IsKept("user_data")) _exit(12);
+            if (store.Save(UserData(), "user_data")) _exit(13);
+            for (int fd : held) close(fd);
+            if (ReadFile(root_ / "user_data.vp") != stored) _exit(14);
+            if (Entries() != std::vector<std::string>{"user_data.vp"}) _exit(15);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SaveLoadSystemTest, FailedSaveKeepsThePreviousFile) {
