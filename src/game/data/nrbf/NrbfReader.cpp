@@ -502,10 +502,35 @@ class Parser {
 
         size_t count = graph_.classes[classIndex].memberTypes.size();
         std::vector<Value> values;
+        // A null run in a member slot covers that many members, this one included; it may not
+        // reach past the last member, nor over a primitive member (those are bare bytes and
+        // cannot be null).
+        uint64_t nullsOwed = 0;
+        uint32_t runOffset = 0;
         for (size_t i = 0; i < count; ++i) {
             const MemberType& type = graph_.classes[classIndex].memberTypes[i];
             Slot slot{type.binaryType, type.primitive};
-            if (!ParseValue(slot, depth, index, 0, values)) return false;
+            if (nullsOwed > 0) {
+                if (slot.type == BinaryType::Primitive)
+                    return Fail("null run covers the primitive member " +
+                                    graph_.classes[classIndex].memberNames[i],
+                                runOffset);
+                if (!Room(values, runOffset)) return false;
+                Value null;
+                null.kind = Value::Kind::Null;
+                null.offset = runOffset;
+                values.push_back(null);
+                --nullsOwed;
+                continue;
+            }
+            if (!ParseValue(slot, depth, index, count - i, values)) return false;
+            Value& last = values.back();
+            if (last.kind == Value::Kind::NullRun) {
+                nullsOwed = last.bits - 1;
+                runOffset = last.offset;
+                last.kind = Value::Kind::Null;
+                last.bits = 0;
+            }
         }
         graph_.objects[index].values = std::move(values);
         return true;
@@ -592,10 +617,9 @@ class Parser {
         return true;
     }
 
-    // One value for a slot of the declared type. In arrays (`slotsLeft` > 0) null runs may fill
-    // several elements at once; they stay one value so memory follows the bytes read. In a class
-    // member slot (`slotsLeft` 0) a null run stands for that one member's null, whatever its
-    // count: that is how the platform's own readers take it.
+    // One value for a slot of the declared type, with `slotsLeft` slots (elements or members)
+    // still to fill. A null run may fill several of them at once; it stays one value so memory
+    // follows the bytes read (class members are expanded by the caller, which has charged them).
     bool ParseValue(Slot slot, int depth, uint32_t owner, size_t slotsLeft,
                     std::vector<Value>& out) {
         if (!Room(out, pos_)) return false;
@@ -632,14 +656,9 @@ class Parser {
                         count = n;
                     }
                     if (count <= 0) return Fail("null run of " + std::to_string(count), start);
-                    if (slotsLeft == 0) {
-                        value.kind = Value::Kind::Null;
-                        out.push_back(value);
-                        return true;
-                    }
                     if (static_cast<uint64_t>(count) > slotsLeft)
                         return Fail("null run of " + std::to_string(count) +
-                                        " is longer than the elements left",
+                                        " is longer than the slots left",
                                     start);
                     value.kind = count == 1 ? Value::Kind::Null : Value::Kind::NullRun;
                     value.bits = static_cast<uint64_t>(count);

@@ -311,7 +311,7 @@ TEST(NrbfReader, HostileInputIsRefusedWithAnOffset) {
          head().library(2).classTyped(1, "C", {ObjectMember("o")}, 2).u8(13).u8(0).end(),
          "null run of 0", 44},
         {"null run of zero", objArray(3).u8(13).u8(0).end(), "null run of 0", 26},
-        {"null run too long", objArray(3).u8(13).u8(4).end(), "longer than the elements left", 26},
+        {"null run too long", objArray(3).u8(13).u8(4).end(), "longer than the slots left", 26},
         {"array where a string belongs", head().u8(17).i32(1).i32(1).ref(2).intArray(2, {}).end(),
          "reference to id 2: an array of another type in a string slot", 26},
         {"string where an Int32 array belongs",
@@ -368,25 +368,51 @@ TEST(NrbfReader, LibraryIdsAndObjectIdsAreSeparate) {
               (std::vector<int64_t>{5}));
 }
 
-// A null run in a class member slot is legal; the platform's readers take it as that one
-// member's null whatever its count, and read the next member after it.
-TEST(NrbfReader, NullRunInAClassMemberIsThatMembersNull) {
+// A null run in a class member slot is legal and covers as many members as its count, this one
+// included; the member after the run is read from the bytes after it.
+TEST(NrbfReader, NullRunInClassMembersCoversThatManyMembers) {
     Stream s;
     s.header(1).library(2);
-    s.classTyped(1, "C", {ObjectMember("a"), ObjectMember("b"), ObjectMember("c"), Int32Member("n")},
+    s.classTyped(1, "C",
+                 {ObjectMember("a"), ObjectMember("b"), ObjectMember("c"), ObjectMember("d"),
+                  Int32Member("n")},
                  2);
-    s.u8(13).u8(2);   // a
-    s.u8(14).i32(1);  // b
-    s.u8(8).u8(8).i32(-3);  // c
-    s.i32(7).end();   // n
+    s.u8(13).u8(2);         // a, b
+    s.u8(14).i32(1);        // c
+    s.u8(8).u8(8).i32(-3);  // d
+    s.i32(7).end();         // n
     auto graph = DecodeStream(s);
     ASSERT_TRUE(graph.ok()) << graph.error().message << " @" << graph.error().offset;
     const Object& root = graph->Root();
-    ASSERT_EQ(root.values.size(), 4u);
+    ASSERT_EQ(root.values.size(), 5u);
     EXPECT_TRUE(graph->Member(root, "a")->IsNull());
     EXPECT_TRUE(graph->Member(root, "b")->IsNull());
-    EXPECT_EQ(graph->Member(root, "c")->AsInt64(), -3);
+    EXPECT_TRUE(graph->Member(root, "c")->IsNull());
+    EXPECT_EQ(graph->Member(root, "d")->AsInt64(), -3);
     EXPECT_EQ(graph->Member(root, "n")->AsInt64(), 7);
+}
+
+TEST(NrbfReader, NullRunInClassMembersMayNotOverrunTheMembersOrCoverAPrimitive) {
+    struct Case {
+        const char* name;
+        uint8_t runLength;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"longer than the members left", 3, "longer than the slots left"},
+        {"over a primitive member", 2, "covers the primitive member n"},
+    };
+    for (const Case& c : cases) {
+        Stream s;
+        s.header(1).library(2);
+        s.classTyped(1, "C", {ObjectMember("a"), Int32Member("n")}, 2);
+        s.u8(13).u8(c.runLength);
+        s.i32(7).end();
+        auto graph = DecodeStream(s);
+        ASSERT_FALSE(graph.ok()) << c.name;
+        EXPECT_NE(graph.error().message.find(c.expected), std::string::npos)
+            << c.name << ": " << graph.error().message;
+    }
 }
 
 // Memory is bounded by the options, not by what the stream declares or how densely it packs

@@ -83,9 +83,11 @@ TEST(RecordCodec, ReadsThePlatformSerializersFiles) {
     EXPECT_EQ(*decoded->trySkinSetData, (std::vector<int32_t>{7, 9, 0}));
 }
 
-// Layouts the platform's writer never produces and its reader loads (tests/interop checks each
-// fixture against it): a library sharing its id with an object, and null runs standing in class
-// member slots, each for that one member whatever its count.
+// Layouts the platform's writer never produces and the format allows: a library sharing its id
+// with an object, and null runs standing in class member slots, a run covering as many members
+// as its count. tests/interop has the platform's reader load each fixture beside ours; the one
+// under not_for_mono/ is left out there because that reader fails on a run of two or more in
+// member slots (it takes any run as a single null and then misreads the next member).
 TEST(RecordCodec, ReadsLayoutsThePlatformReaderLoads) {
     const std::string lists = R"("unlockedSkinSetIds":[0,1,2,3,4,5,9],"boughtSkinSetIds":[0,9],)";
     const std::string head = R"({"record":"UserData","currentLevelId":42,"currentLevelBonusId":3,)"
@@ -99,6 +101,8 @@ TEST(RecordCodec, ReadsLayoutsThePlatformReaderLoads) {
         {"library_id_shared.vp", head + R"("trySkinSetData":[7,9,1],"endGameSkinSetData":null})"},
         {"null_run_member.vp", head + R"("trySkinSetData":null,"endGameSkinSetData":[12,3]})"},
         {"null_run_256_member.vp", head + R"("trySkinSetData":null,"endGameSkinSetData":[12,3]})"},
+        {"not_for_mono/null_run_two_members.vp",
+         head + R"("trySkinSetData":null,"endGameSkinSetData":null})"},
     };
     for (const Case& c : cases) {
         auto bytes = Fixture(c.fixture);
