@@ -40,8 +40,8 @@ class SaveLoadSystem {
     T LoadOrFresh(const std::string& key);
 
     void Delete(const std::string& key, const std::string& folder = "");
-    /// Wipes every file and subfolder of the data folder, then the preference store through the
-    /// given callback.
+    /// Wipes every file and subfolder of the data folder but the folder's lock file, then the
+    /// preference store through the given callback.
     void Clear(const std::function<void()>& clearPreferences = {});
 
     bool SaveText(const std::string& data, const std::string& key, const std::string& folder);
