@@ -239,7 +239,14 @@ bool Preferences::Save() {
     std::string text = values_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text += '\n';
     AtomicFile::Failure failure;
-    if (!AtomicFile::Write(path_, text, beforeRename_, &failure)) {
+    // A file the next start would refuse as too large is not written (values read from a file
+    // can grow when written back: "1e5" becomes "100000.0").
+    const bool fits = text.size() <= kMaxFileBytes;
+    if (!fits) {
+        failure.message = "the store would take " + std::to_string(text.size()) +
+                          " bytes, more than the limit of " + std::to_string(kMaxFileBytes);
+    }
+    if (!fits || !AtomicFile::Write(path_, text, beforeRename_, &failure)) {
         if (failedSaves_++ == 0)
             spdlog::error("preferences not saved ({}); the previous file is kept, and later "
                           "failures are not logged until a save succeeds",

@@ -258,6 +258,21 @@ TEST_F(PreferencesTest, NestingUpToTheLimitIsKept) {
               nlohmann::json::parse(std::string(depth, '[') + std::string(depth, ']')));
 }
 
+// Written back, "1e5" takes "100000.0": a store read near the size limit could be saved as a
+// file the next start refuses, losing it all. Such a save is not made; the file stays.
+TEST_F(PreferencesTest, AStoreThatWouldGrowPastTheLimitIsNotWritten) {
+    std::string text = "{\"f\":[1e5";
+    while (text.size() < Preferences::kMaxFileBytes - 8) text += ",1e5";
+    text += "]}";
+    WriteRaw(File(), text);
+    Preferences p(dir);
+    ASSERT_TRUE(p.HasKey("f"));
+    p.SetInt("coins", 1);
+    EXPECT_TRUE(p.IsDirty());
+    EXPECT_EQ(ReadRaw(File()), text);
+    EXPECT_TRUE(Preferences(dir).HasKey("f"));
+}
+
 // A file that is there but cannot be read is never written over: the run goes on with the
 // settings in memory, says so once, and the file is as it was afterwards.
 TEST_F(PreferencesTest, AFileThatCannotBeReadIsNeverOverwritten) {
