@@ -80,7 +80,7 @@ void FolderLock::Release() {
     ::close(fd_);
     fd_ = -1;
     outcome_ = Outcome::Failed;
-    message_ = "released";
+    message_ = "the lock was given up";
 }
 
 }  // namespace hw

@@ -281,7 +281,10 @@ TEST_F(PreferencesTest, AFileThatCannotBeReadIsNeverOverwritten) {
     LogCapture log;
     std::optional<Preferences> p;
     {
-        // No descriptor left: the open fails as an I/O error would, even for root.
+        // No descriptor left: the open fails as an I/O error would, even for root. One line
+        // logged first, so the logging path has run once before (the sanitizers' checks of it
+        // need a descriptor the first time).
+        spdlog::info("running out of file descriptors on purpose");
         struct rlimit before {};
         ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
         int lowest = dup(0);
