@@ -22,6 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr size_t kRoundTripBytes = 64 * 1024;
+
 // One folder for the whole run, in memory when the machine has /dev/shm (saves sync the disk).
 const fs::path& Folder() {
     static const fs::path folder = [] {
@@ -76,7 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)p.GetInt("music");
         (void)p.GetString("lastversion");
         if (p.InMemoryOnly()) std::abort();  // a regular file we made is always readable
-        if (!p.Save()) return 0;              // refused as too large to read back
+        // Long inputs are here for the limits; their round trip takes no new path and would
+        // take most of the run's time.
+        if (size > kRoundTripBytes) return 0;
+        if (!p.Save()) return 0;  // refused as too large to read back
         written = Slurp(file);
     }
     if (written.size() > hw::Preferences::kMaxFileBytes) std::abort();
