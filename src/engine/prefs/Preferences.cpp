@@ -38,9 +38,13 @@ ReadOutcome ReadBounded(const std::filesystem::path& path, std::string& out, std
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT) return ReadOutcome::Missing;
+        // ELOOP: the name is a link; ENXIO: a socket. Neither is ours.
+        if (error == ELOOP || error == ENXIO) {
+            why = error == ELOOP ? "a link, not a regular file" : "not a regular file";
+            return ReadOutcome::Unusable;
+        }
         why = std::strerror(error);
-        // ELOOP: the name is a link; ENXIO: a socket or a pipe's far end. Neither is ours.
-        return error == ELOOP || error == ENXIO ? ReadOutcome::Unusable : ReadOutcome::Unreadable;
+        return ReadOutcome::Unreadable;
     }
     struct Closer {
         int fd;
