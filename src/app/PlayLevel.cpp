@@ -2,7 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -10,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/InputScript.h"
+#include "app/InterruptSignals.h"
+#include "app/PlayDataFolder.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/TextFile.h"
 #include "engine/render/Camera.h"
@@ -170,16 +171,21 @@ int RunPlayLevel(const PlayLevelOptions& opt) {
         return kExitFailure;
     }
 
+    // From here on an interrupt ends the run between frames, so the temporary folder goes too.
+    InterruptSignals interrupts;
+    std::error_code tempEc;
+    const fs::path tempBase = fs::temp_directory_path(tempEc);
+    if (!tempEc) PlayDataFolder::RemoveStale(tempBase);
     fs::path dataDir = opt.dataDir;
-    bool ownDataDir = false;
+    std::string tempError = "no temporary folder: " + tempEc.message();
+    std::optional<PlayDataFolder> ownDataDir =
+        dataDir.empty() && !tempEc ? PlayDataFolder::Create(tempBase, tempError) : std::nullopt;
     if (dataDir.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "homeward-play-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::cerr << "homeward: cannot make a temporary data folder\n";
+        if (!ownDataDir) {
+            std::cerr << "homeward: " << tempError << "\n";
             return kExitFailure;
         }
-        dataDir = pattern;
-        ownDataDir = true;
+        dataDir = ownDataDir->path();
     }
 
     ao.headless = true;
@@ -240,6 +246,10 @@ int RunPlayLevel(const PlayLevelOptions& opt) {
     bool started = false;
     app.SetBeforeFrame([&](Application& a, int frame) {
         (void)frame;
+        if (InterruptSignals::Pending() != 0) {
+            a.Quit();
+            return;
+        }
         GamePlay* gp = GamePlay::instance();
         if (gp == nullptr || (gp->playingLevel.Get() == nullptr && !started)) return;
         if (obs.finished) return;
@@ -273,9 +283,10 @@ int RunPlayLevel(const PlayLevelOptions& opt) {
     GamePlay::onCreated = nullptr;
     Services::Reset();
     Input::Reset();
-    if (ownDataDir) {
-        std::error_code ec;
-        fs::remove_all(dataDir, ec);
+    ownDataDir.reset();
+    if (InterruptSignals::Pending() != 0) {
+        std::cerr << "homeward: play-level interrupted\n";
+        return interrupts.Resend();
     }
     if (!levelLoaded) {
         std::cerr << "homeward: " << opt.level << ": the level cannot be loaded\n";

@@ -1,9 +1,11 @@
 #include "app/RecordCommand.h"
 
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <vector>
 
+#include "engine/io/FolderLock.h"
 #include "engine/io/TextFile.h"
 #include "game/data/records/RecordCodec.h"
 #include "game/data/records/RecordJson.h"
@@ -51,6 +53,23 @@ int RunRecordWrite(const std::string& inJson, const std::string& outVp, std::ost
     }
     std::vector<uint8_t> bytes =
         std::visit([](const auto& r) { return EncodeRecord(r); }, record.value());
+    // A running game owns its data folder: a record written under it would be overwritten by
+    // its next save, or overwrite the progress it just saved. The lock is held while writing,
+    // so a game cannot start on the folder meanwhile either. A folder that never was a data
+    // folder has no lock file and none is made.
+    const std::filesystem::path outFolder =
+        std::filesystem::path(outVp).has_parent_path() ? std::filesystem::path(outVp).parent_path()
+                                                       : std::filesystem::path(".");
+    hw::FolderLock lock = hw::FolderLock::AcquireIfPresent(outFolder);
+    if (lock.outcome() == hw::FolderLock::Outcome::InUse) {
+        err << outVp << ": the folder is the data folder of a running game; close the game "
+                        "first\n";
+        return 1;
+    }
+    if (lock.outcome() == hw::FolderLock::Outcome::Failed) {
+        err << outVp << ": " << lock.message() << "\n";
+        return 1;
+    }
     if (!SaveLoadSystem::WriteFileAtomically(outVp, bytes)) {
         err << outVp << ": cannot write the file\n";
         return 1;

@@ -10,7 +10,8 @@ namespace hw::app {
 int RunRecordDump(const std::string& file);
 int RunRecordDump(const std::string& file, std::ostream& out, std::ostream& err);
 
-/// `record write IN.json OUT.vp`: the reverse; the output file is replaced only when complete.
+/// `record write IN.json OUT.vp`: the reverse; the output file is replaced only when complete,
+/// and not at all in the data folder of a running game (its lock is held).
 int RunRecordWrite(const std::string& inJson, const std::string& outVp);
 int RunRecordWrite(const std::string& inJson, const std::string& outVp, std::ostream& out,
                    std::ostream& err);

@@ -13,6 +13,9 @@
 #include "engine/data/DocumentLoader.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/device/DeviceServices.h"
+#include "engine/device/ErrorDialog.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/FolderLock.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/Preferences.h"
@@ -41,7 +44,8 @@ constexpr double kTargetFrameSeconds = 1.0 / 60.0;
 
 }  // namespace
 
-Application::Application(ApplicationOptions options) : options_(std::move(options)) {}
+Application::Application(ApplicationOptions options)
+    : options_(std::move(options)), errorDialog_(&ShowErrorDialog) {}
 
 Application::~Application() {
     Close();
@@ -74,7 +78,9 @@ bool Application::Open() {
                       options_.dataDir.string());
         return false;
     }
+    if (!LockDataFolder(*folder)) return false;
     dataFolder_ = *folder;
+    AtomicFile::RemoveStaleTemps(dataFolder_);
     if (!options_.headless) logFile_ = AlsoLogToFile(dataFolder_ / "homeward.log");
     spdlog::info("homeward {}: {} run, data folder '{}', seed {}", HW_VERSION,
                  options_.headless ? "headless" : "window", dataFolder_.string(),
@@ -172,6 +178,23 @@ bool Application::Open() {
         return false;
     }
     return true;
+}
+
+bool Application::LockDataFolder(const std::filesystem::path& folder) {
+    FolderLock lock = FolderLock::Acquire(folder);
+    if (lock.locked()) {
+        dataLock_ = std::make_unique<FolderLock>(std::move(lock));
+        return true;
+    }
+    if (lock.outcome() != FolderLock::Outcome::InUse) {
+        spdlog::error("cannot start: {}", lock.message());
+        return false;
+    }
+    const std::string text = "Homeward is already running with the data folder '" +
+                             folder.string() + "'. Close it before starting it again.";
+    spdlog::error("cannot start: {}", text);
+    if (!options_.headless && errorDialog_) errorDialog_("Homeward", text);
+    return false;
 }
 
 bool Application::LoadFirstScene() {
@@ -322,7 +345,9 @@ bool Application::Finish() {
                          options_.audioOutPath);
         }
     }
-    if (prefs_ && prefs_->IsDirty() && !prefs_->Flush()) ok = false;
+    // A store that keeps its changes in memory by choice (its file could not be read) has
+    // nothing to write; that is not a failed run.
+    if (prefs_ && prefs_->IsDirty() && !prefs_->InMemoryOnly() && !prefs_->Flush()) ok = false;
     return ok;
 }
 
@@ -359,6 +384,7 @@ void Application::Close() {
     AppFocus::Reset();
     StopLoggingTo(logFile_);
     logFile_.reset();
+    dataLock_.reset();
 }
 
 }  // namespace hw

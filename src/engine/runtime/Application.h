@@ -15,6 +15,12 @@
 // start-up data (the first scene's document has problems, a folder cannot be made) stops it with
 // one error per problem and a non-zero status before the first frame.
 //
+// One run at a time per data folder: Run locks the folder (FolderLock) before it touches
+// anything there, even the log, and holds the lock to the end. A second run on a locked folder
+// says so on stderr (and in a message box when windowed) and returns kExitFailure having
+// changed nothing. Once locked, temporary files that earlier runs' interrupted saves left are
+// removed.
+//
 // Without a game, scene 0 is the engine showcase document (assets/showcase/showcase.json).
 
 #include <cstdint>
@@ -41,6 +47,7 @@ class ColliderOverlay;
 class DocumentLoader;
 class Engine;
 class EventSystem;
+class FolderLock;
 class PhysicsSystem;
 class Preferences;
 class RenderDevice;
@@ -113,6 +120,11 @@ class Application {
     void SetBeforeFrame(std::function<void(Application&, int frame)> hook) {
         beforeFrame_ = std::move(hook);
     }
+    /// How a refused start is shown in a window (default: the system's message box); tests
+    /// replace it. Never called headless.
+    void SetErrorDialog(std::function<void(const std::string& title, const std::string& text)> f) {
+        errorDialog_ = std::move(f);
+    }
 
     /// Opens everything, runs the frames, writes the screenshot and the WAV; the exit status.
     int Run();
@@ -143,6 +155,7 @@ class Application {
     };
 
     bool Open();
+    bool LockDataFolder(const std::filesystem::path& folder);
     bool LoadFirstScene();
     void PumpEvents();
     void FeedUi();
@@ -155,9 +168,11 @@ class Application {
     std::function<void(AssetStore&, const TypeRegistry&)> gameLoaders_;
     std::function<bool(Application&)> onStart_;
     std::function<void(Application&, int)> beforeFrame_;
+    std::function<void(const std::string&, const std::string&)> errorDialog_;
     std::vector<SceneEntry> scenes_;
 
     std::filesystem::path dataFolder_;
+    std::unique_ptr<FolderLock> dataLock_;  // released last, after every write to the folder
     // Declaration order is teardown order reversed: the engine (objects borrowing textures and
     // clips) goes before the store, which goes before the renderer and audio device.
     std::unique_ptr<RenderDevice> renderDevice_;

@@ -10,6 +10,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/io/AtomicFile.h"
+#include "engine/io/FolderLock.h"
 #include "engine/io/TextFile.h"
 
 namespace fs = std::filesystem;
@@ -99,13 +100,8 @@ bool SaveLoadSystem::WriteFileAtomically(const std::string& path,
     hw::AtomicFile::Failure failure;
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (hw::AtomicFile::Write(path, text, {}, &failure)) return true;
-    // Worded for the player's records: every failure but the first keeps an earlier save.
-    if (failure.step == hw::AtomicFile::Failure::Step::CreateTemp)
-        spdlog::error("cannot write {}: {}", hw::AtomicFile::TempPathFor(path).string(),
-                      std::strerror(failure.error));
-    else
-        spdlog::error("cannot write {}: {}; the previous file is kept", path,
-                      std::strerror(failure.error));
+    // One line per failed save; the record on disk is the previous one, whole.
+    spdlog::error("cannot write {} ({}); the previous file is kept", path, failure.message);
     return false;
 }
 
@@ -242,6 +238,9 @@ void SaveLoadSystem::Clear(const std::function<void()>& clearPreferences) {
     std::error_code ec;
     std::vector<fs::path> files, folders;
     for (const fs::directory_entry& entry : fs::directory_iterator(dataFolder_, ec)) {
+        // The running game's lock on the folder stays: removing its file would let a second
+        // game lock a new one beside it.
+        if (entry.path().filename() == hw::FolderLock::kFileName) continue;
         std::error_code typeEc;
         (entry.is_directory(typeEc) && !entry.is_symlink(typeEc) ? folders : files)
             .push_back(entry.path());

@@ -50,8 +50,8 @@ class SaveLoadSystem {
     bool IsKept(const std::string& key, const std::string& folder = "") const;
 
     void Delete(const std::string& key, const std::string& folder = "");
-    /// Wipes every file and subfolder of the data folder, then the preference store through the
-    /// given callback.
+    /// Wipes every file and subfolder of the data folder but the folder's lock file, then the
+    /// preference store through the given callback.
     void Clear(const std::function<void()>& clearPreferences = {});
 
     bool SaveText(const std::string& data, const std::string& key, const std::string& folder);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/FolderLock.h"
 #include "game/data/records/RecordCodec.h"
 #include "game/data/records/SaveLoadSystem.h"
 #include "support/ScopedTempDir.h"
@@ -156,9 +159,13 @@ TEST_F(SaveLoadSystemTest, DeleteAndClear) {
     store.Save(UserData(), "user_data");
     store.SaveText("x", "note", "");
     store.Save(PetModData(), "p", "sub/deeper");
+    // The running game's lock on the folder outlives the wipe, still held.
+    hw::FolderLock lock = hw::FolderLock::Acquire(root_);
+    ASSERT_TRUE(lock.locked());
     bool preferencesCleared = false;
     store.Clear([&] { preferencesCleared = true; });
-    EXPECT_TRUE(Entries().empty());
+    EXPECT_EQ(Entries(), (std::vector<std::string>{hw::FolderLock::kFileName}));
+    EXPECT_EQ(hw::FolderLock::Acquire(root_).outcome(), hw::FolderLock::Outcome::InUse);
     EXPECT_TRUE(fs::exists(root_));
     EXPECT_TRUE(preferencesCleared);
 }
@@ -360,13 +367,55 @@ TEST_F(SaveLoadSystemTest, FailedSaveKeepsThePreviousFile) {
     UserData first;
     first.currentCoin = 11;
     ASSERT_TRUE(store.Save(first, "user_data"));
-    // A directory where the temporary file must go makes the write fail.
-    fs::create_directory(root_ / "user_data.vp.tmp");
+    // A full disk, as far as this process can tell: writes past a few bytes fail.
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit small = before;
+    small.rlim_cur = 16;
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     UserData second;
     second.currentCoin = 22;
-    EXPECT_FALSE(store.Save(second, "user_data"));
+    const size_t logsBefore = Logs().size();
+    const bool saved = store.Save(second, "user_data");
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
     EXPECT_EQ(store.Load<UserData>("user_data")->currentCoin, 11);
-    EXPECT_TRUE(Logged("the previous file is kept") || Logged("cannot write"));
+    EXPECT_EQ(Logs().size(), logsBefore + 1);
+    EXPECT_TRUE(Logged("cannot write " + Dir() + "/user_data.vp"));
+    EXPECT_TRUE(Logged("the previous file is kept"));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"user_data.vp"}));  // no temporary file left
+}
+
+// What an earlier version's fixed temporary name holds — a folder, a pipe, a link out of the
+// folder — neither stops a save nor is written through.
+TEST_F(SaveLoadSystemTest, LeftoversUnderTheOldTemporaryNameDoNotStopSaves) {
+    SaveLoadSystem store(Dir(), FixedNow);
+    const fs::path planted = root_ / "user_data.vp.tmp";
+    hw::test::ScopedTempDir outside("hw-outside");
+    const fs::path victim = outside / "victim";
+    int reader = -1;  // so that a write which did open the pipe would not hang the test
+    const std::function<void()> plants[] = {
+        [&] { fs::create_directories(planted / "inside"); },
+        [&] {
+            ASSERT_EQ(mkfifo(planted.c_str(), 0600), 0);
+            reader = ::open(planted.c_str(), O_RDONLY | O_NONBLOCK);
+        },
+        [&] { fs::create_symlink(victim, planted); },
+    };
+    int coins = 0;
+    for (const auto& plant : plants) {
+        fs::remove_all(planted);
+        plant();
+        UserData data;
+        data.currentCoin = ++coins;
+        EXPECT_TRUE(store.Save(data, "user_data"));
+        EXPECT_EQ(fs::symlink_status(root_ / "user_data.vp").type(), fs::file_type::regular);
+        EXPECT_EQ(store.Load<UserData>("user_data")->currentCoin, coins);
+        EXPECT_FALSE(fs::exists(victim));
+    }
+    if (reader >= 0) ::close(reader);
 }
 
 TEST_F(SaveLoadSystemTest, TextFilesAndByteOrderMarks) {
