@@ -24,13 +24,18 @@ float Dist2D(hw::Vec3 a, hw::Vec3 b) {
 
 }  // namespace
 
-void LinePath::Awake() {
+hw::LineRenderer* LinePath::Renderer() {
     if (renderer.Get() == nullptr)
         renderer = hw::Handle<hw::LineRenderer>(GetComponent<hw::LineRenderer>());
+    return renderer.Get();
+}
+
+void LinePath::Awake() {
+    Renderer();
 }
 
 void LinePath::Start() {
-    if (hw::LineRenderer* r = renderer.Get()) r->SetWidth(_radius * 2);
+    if (hw::LineRenderer* r = Renderer()) r->SetWidth(_radius * 2);
 }
 
 void LinePath::RemapReferences(const hw::ReferenceRemap& remap) {
@@ -42,7 +47,7 @@ void LinePath::SetStartStation(StartStation& station) {
     startStation = station.handle();
     PlayContext* gp = PlayContext::current();
     hw::Color c = PlayContext::Data(gp).GetColor(station.color());
-    if (hw::LineRenderer* r = renderer.Get()) {
+    if (hw::LineRenderer* r = Renderer()) {
         r->startColor = r->endColor = c;
         r->SetEnabled(false);
     }
@@ -58,7 +63,7 @@ void LinePath::SetPositions(const std::vector<hw::Vec3>& p, hw::Vec3 mousePos) {
 }
 
 void LinePath::ShowPositions() {
-    if (hw::LineRenderer* r = renderer.Get()) {
+    if (hw::LineRenderer* r = Renderer()) {
         r->SetPositions(positions);
         if (!r->enabled()) r->SetEnabled(true);
     }
@@ -86,7 +91,7 @@ void LinePath::CutUnnecessaryPart() {
     TrimStart();
     TrimEnd();
     RebuildArcTable();
-    if (hw::LineRenderer* r = renderer.Get()) r->SetPositions(positions);
+    if (hw::LineRenderer* r = Renderer()) r->SetPositions(positions);
 }
 
 // Drops the points that lie in the crowd, then puts the first point back on the crowd's edge,
@@ -164,7 +169,7 @@ void LinePath::PlusPosition() {
     }
     positions.push_back(p);
     RebuildArcTable();
-    if (hw::LineRenderer* r = renderer.Get()) r->SetPositions(positions);
+    if (hw::LineRenderer* r = Renderer()) r->SetPositions(positions);
 }
 
 hw::Vec2 LinePath::GetPostion(float distance) const {
@@ -173,6 +178,10 @@ hw::Vec2 LinePath::GetPostion(float distance) const {
     if (n == 0) return Flat(positions.front());
     size_t i = 0;
     if (segmentEnds_.size() == segmentDists.size()) {
+        // `length` drifts from the table's sum as trimming subtracts and adds segments, so the
+        // end of the line is the table's last entry: nothing beyond it may wrap back to the
+        // start of the last segment.
+        distance = std::min(distance, segmentEnds_[n - 1]);
         // The first segment whose end is not before `distance` (a boundary stays in the
         // earlier segment), and what is left of the distance inside it.
         i = static_cast<size_t>(
@@ -298,6 +307,14 @@ void LinePath::transportDone() {
     Stop();
     transporting = false;
     onWalkEnded.Invoke();
+}
+
+void LinePath::AWalkerBridge(Walker& walker) {
+    (void)walker;  // the head lies down, whoever is named
+    if (walkers == nullptr || walkers->empty()) return;
+    ShiftHead();
+    walkers->erase(walkers->begin());
+    if (walkers->empty()) transportDone();
 }
 
 void LinePath::AWalkerDed(Walker& walker) {

@@ -5,8 +5,8 @@
 // on the line walking straight to its first point when the queue reaches them.
 //
 // Authored: _radius (half the drawn width; also the radius of the trimming probes), renderer
-// (looked up on the object when unset). Pooled by the line drawing; every list is rebuilt by
-// SetPositions and DrawEnd on reuse.
+// (looked up on the object when unset, before its first use). Pooled by the line drawing;
+// every list is rebuilt by SetPositions and DrawEnd on reuse.
 
 #include <memory>
 #include <vector>
@@ -58,6 +58,9 @@ class LinePath : public hw::ComponentT<LinePath> {
     void Transport(float duration);
     void transportDone();
     void AWalkerDed(Walker& walker);
+    /// A walker laid down as a bridge: the head leaves the queue, whichever walker is named
+    /// (the second becomes the head where it stands); an empty queue ends the walk.
+    void AWalkerBridge(Walker& walker);
     Walker* GetHeadWalker() const;
     void Stop();
 
@@ -69,6 +72,9 @@ class LinePath : public hw::ComponentT<LinePath> {
     hw::Sequence transport(float duration);
     void TrimStart();
     void TrimEnd();
+    /// The renderer, looked up on the object when the template left it unset, so a pooled line
+    /// is coloured and hidden before its first use rather than after it wakes.
+    hw::LineRenderer* Renderer();
     void ShowPositions();
     /// The arrival of the head at the house (open or locked).
     void Arrive(bool petMode);

@@ -518,3 +518,25 @@ TEST_F(DrawLineTest, AZeroSpacingLaysNoPointsInsteadOfHanging) {
     EXPECT_EQ(dl->drawPoints.size(), 1u);
     EXPECT_FALSE(dl->drawing);
 }
+
+TEST_F(DrawLineTest, APooledLineIsColouredAndHiddenBeforeItsFirstPoints) {
+    // The line template leaves its renderer field unset (the one on its object is meant).
+    auto d = std::make_shared<GameData>(*data);
+    d->colors = {{0, 0, 1, 1}, {0, 1, 0, 1}, {1, 0.5f, 0.5f, 1}, {1, 1, 0, 1}};
+    gp->data = d;
+    ASSERT_EQ(dl->linePrefab->renderer.Get(), nullptr);
+    Level* l = PlayLevel({{EColor::green, 1, {0, 0}}}, {{EColor::green, 1, {0, 4}}});
+    Press(WalkerPos(Station(*l, 0)));
+    ASSERT_TRUE(dl->drawing);
+    LinePath* line = dl->currentDrawPath.Get();
+    ASSERT_NE(line, nullptr);
+    hw::LineRenderer* r = line->GetComponent<hw::LineRenderer>();
+    EXPECT_EQ(line->renderer.Get(), r);
+    EXPECT_EQ(r->startColor, (hw::Color{0, 1, 0, 1}));
+    EXPECT_EQ(r->endColor, (hw::Color{0, 1, 0, 1}));
+    EXPECT_FALSE(r->enabled()) << "nothing is shown before the stroke lays its first points";
+    Move({0, 1});
+    EXPECT_TRUE(r->enabled());
+    Release();
+}
+

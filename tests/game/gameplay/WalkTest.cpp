@@ -277,3 +277,32 @@ TEST_F(Walk, PetsRollAlongAndSitInTheMiddleOfTheirHouse) {
         EXPECT_FLOAT_EQ(p->centerTrfm->localEulerAngles().z, 0);  // the roll is undone
     }
 }
+
+TEST_F(Walk, ABridgeTakesTheHeadOfTheQueueWhoeverIsNamed) {
+    // Authored width 1 plus one column: scale 0.9, so walkers follow 1.35 apart.
+    Level* l = PlayLevel({{EColor::blue, 3, {0, 0}}}, {{EColor::blue, 3, {0, 8}}}, 1);
+    LinePath* line = GiveLine(Station(*l, 0), House(*l, 0), {0, 0.25f}, {0, 8});
+    ASSERT_TRUE(l->CheckAndGo());
+    StepUntil([&] { return line->headDist > 3; });
+    auto queue = line->walkers;
+    Walker* second = (*queue)[1].Get();
+    Walker* third = (*queue)[2].Get();
+    const float headDist = line->headDist;
+
+    line->AWalkerBridge(*third);  // the head lies down, not the walker named
+    ASSERT_EQ(queue->size(), 2u);
+    EXPECT_EQ(line->GetHeadWalker(), second);
+    EXPECT_NEAR(line->headDist, headDist - 1.35f, 1e-4f) << "the second goes on from its place";
+    EXPECT_NEAR(second->offset2Head, 0, 1e-5f);
+    EXPECT_NEAR(third->offset2Head, 1.35f, 1e-5f);
+    EXPECT_TRUE(line->transporting);
+    EXPECT_EQ(gp->judgeRequests, 0);
+
+    line->AWalkerBridge(*second);
+    line->AWalkerBridge(*second);
+    EXPECT_TRUE(queue->empty());
+    EXPECT_FALSE(line->transporting) << "an empty queue ends the walk";
+    EXPECT_EQ(gp->judgeRequests, 1);
+    line->AWalkerBridge(*second);  // nothing left to take
+    EXPECT_EQ(gp->judgeRequests, 1);
+}
