@@ -78,7 +78,9 @@ struct Observation {
     void Poll(GamePlay& gp, int frame) {
         Level* level = gp.playingLevel.Get();
         if (level == nullptr) return;
-        if (walkStart < 0 && level->isPlaying) walkStart = frame;
+        // A level is judged only while it plays: one judged on the frame its walk started
+        // (a walk that ended on its first step) had started on that frame.
+        if (walkStart < 0 && (level->isPlaying || judged)) walkStart = frame;
         for (const auto& h : level->targetStations) {
             const TargetStation* t = h.Get();
             if (t == nullptr) continue;

@@ -61,6 +61,11 @@ class LinePath : public hw::ComponentT<LinePath> {
     /// A walker laid down as a bridge: the head leaves the queue, whichever walker is named
     /// (the second becomes the head where it stands); an empty queue ends the walk.
     void AWalkerBridge(Walker& walker);
+    /// The walk's queue emptied while the level was not playing yet (inside the walk's first
+    /// step), so its end was not judged; the level judges it once it plays.
+    bool WalkEndedUnjudged() const {
+        return transporting && walkers != nullptr && walkers->empty();
+    }
     Walker* GetHeadWalker() const;
     void Stop();
 

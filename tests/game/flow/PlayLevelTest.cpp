@@ -93,6 +93,23 @@ TEST_F(PlayLevel, EarlyLossIsReportedWhileTheOtherCrowdStillWalks) {
     EXPECT_EQ(r["judgedFrame"], r["houses"][0]["arrivalFrames"][0]);
 }
 
+TEST_F(PlayLevel, ALineWhoseOnlyWalkerDiesOnItsFirstStepIsJudgedAtOnce) {
+    // The trap touches the walker's probe where it stands: it dies as the walk starts.
+    int status = -1;
+    json r = Play("first_step_trap.json",
+                  R"({"strokes": [{"points": [[0, 0.3], [0, -0.5], [0, -6]], "speed": 8}]})",
+                  status, 900);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["result"], "lose");
+    EXPECT_EQ(r["strokes"][0]["outcome"], "accepted");
+    EXPECT_EQ(r["walkStartFrame"], r["strokes"][0]["releaseFrame"]);
+    EXPECT_EQ(r["judgedFrame"], r["walkStartFrame"]) << "judged on the frame it died";
+    ASSERT_EQ(r["deaths"].size(), 1u);
+    EXPECT_EQ(r["deaths"][0]["cause"], "trap");
+    EXPECT_EQ(r["deaths"][0]["frame"], r["judgedFrame"]);
+}
+
 TEST_F(PlayLevel, UnjudgedRunStopsAtMaxFrames) {
     int status = -1;
     json r = Play("one_crowd.json", R"({"strokes": []})", status, 90);

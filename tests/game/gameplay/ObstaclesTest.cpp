@@ -443,6 +443,35 @@ TEST_F(Obstacles, HintLineRunsThroughItsActivePointsInTheColoursLineColour) {
     EXPECT_EQ(added->startColor, (hw::Color{0, 1, 0, 0.3f}));
 }
 
+TEST_F(Obstacles, EachAcceptedLineClosesTheFirstHintOfItsColourStillShown) {
+    // Two crowds of one colour have two hints of that colour.
+    hw::GameObject& root = engine.CreateGameObject("level");
+    Level* l = root.AddComponent<Level>();
+    hw::GameObject& group = engine.CreateGameObject("hints", &root.transform());
+    auto hint = [&](EColor c) {
+        hw::GameObject& go = engine.CreateGameObject("hint", &group.transform());
+        Hint* h = go.AddComponent<Hint>();
+        h->color = c;
+        l->hints.push_back(h->handle());
+        return &go;
+    };
+    hw::GameObject* blue1 = hint(EColor::blue);
+    hw::GameObject* pink = hint(EColor::pink);
+    hw::GameObject* blue2 = hint(EColor::blue);
+    group.SetActive(false);  // no tutorial: the hints start hidden
+
+    l->CloseHint(EColor::blue);  // the first blue line
+    l->OpenHints();              // then a hint is bought
+    EXPECT_FALSE(blue1->activeInHierarchy());
+    EXPECT_TRUE(blue2->activeInHierarchy());
+    l->CloseHint(EColor::blue);  // the second blue line hides the second hint
+    EXPECT_FALSE(blue2->activeInHierarchy());
+    EXPECT_TRUE(pink->activeInHierarchy());
+    l->CloseHint(EColor::blue);  // none of that colour left open: nothing changes
+    l->CloseHint(EColor::yellow);
+    EXPECT_TRUE(pink->activeInHierarchy());
+}
+
 // ---- bridges --------------------------------------------------------------------------------
 
 TEST_F(Obstacles, BridgeSkinIsColourAndTwoDigitSkinNumber) {

@@ -278,6 +278,47 @@ TEST_F(Walk, PetsRollAlongAndSitInTheMiddleOfTheirHouse) {
     }
 }
 
+TEST_F(Walk, AWalkThatEndsOnItsFirstStepIsJudged) {
+    // The first step of a walk runs inside CheckAndGo. A crowd of one standing against a trap
+    // dies on it: that walk's end must still be judged, once every walk has started, so the
+    // judge sees the other lines walking.
+    for (bool otherLine : {false, true}) {
+        SCOPED_TRACE(otherLine ? "beside another line" : "the only line");
+        std::vector<StationSetup> stations = {{EColor::blue, 1, {0, 0}}};
+        std::vector<HouseSetup> houses = {{EColor::blue, 1, {0, -6}}};
+        if (otherLine) {
+            stations.push_back({EColor::green, 1, {3, 0}});
+            houses.push_back({EColor::green, 1, {3, 6}});
+        }
+        Level* l = PlayLevel(stations, houses);
+        hw::GameObject& trap = Trap({0.6f, 0.3f}, {0.4f, 0.4f});
+        LinePath* doomed = GiveLine(Station(*l, 0), House(*l, 0), {0, 0.3f}, {0, -6});
+        LinePath* other =
+            otherLine ? GiveLine(Station(*l, 1), House(*l, 1), {3, 0.25f}, {3, 6}) : nullptr;
+        bool otherWalkingWhenJudged = false;
+        doomed->onWalkEnded.Add(
+            [&] { otherWalkingWhenJudged = other != nullptr && other->transporting; });
+        Walker* w = (*Station(*l, 0).walkers)[0].Get();
+
+        ASSERT_TRUE(l->CheckAndGo());
+        EXPECT_TRUE(w->pepsi);
+        EXPECT_EQ(w->lastDeathSfx, 1);
+        EXPECT_FALSE(doomed->transporting);
+        EXPECT_EQ(gp->judgeRequests, 1) << "judged on the frame the walk started";
+        EXPECT_EQ(otherWalkingWhenJudged, otherLine);
+        if (otherLine) {
+            StepUntil([&] { return !other->transporting; });
+            EXPECT_EQ(gp->judgeRequests, 2);
+            EXPECT_EQ(House(*l, 1).arrivedwalkerCount, 1);
+        }
+        l->Done();
+        engine.Destroy(l->gameObject());
+        engine.Destroy(trap);
+        for (auto& h : gp->walkersPool) h->Disable();
+        gp->judgeRequests = 0;
+    }
+}
+
 TEST_F(Walk, ABridgeTakesTheHeadOfTheQueueWhoeverIsNamed) {
     // Authored width 1 plus one column: scale 0.9, so walkers follow 1.35 apart.
     Level* l = PlayLevel({{EColor::blue, 3, {0, 0}}}, {{EColor::blue, 3, {0, 8}}}, 1);
