@@ -258,6 +258,11 @@ void DrawLine::FinishStroke() {
         outcome = StrokeOutcome::noHouse;
     else if (station == nullptr || house->color() != station->color())
         outcome = StrokeOutcome::wrongColour;
+    // A stroke lying wholly within reach of its crowd and of its house would be trimmed to no
+    // way at all, and its crowd would walk to wherever an empty line points: refused before it
+    // is handed to anyone, as a release that found no house to lead to.
+    else if (line != nullptr && line->PointsAfterTrimming() < 2)
+        outcome = StrokeOutcome::noHouse;
 
     // A level torn down under a held stroke leaves no station to hand the line to; that
     // counts as a house of another colour above.

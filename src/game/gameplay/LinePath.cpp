@@ -88,26 +88,36 @@ void LinePath::RebuildArcTable() {
 }
 
 void LinePath::CutUnnecessaryPart() {
-    TrimStart();
-    TrimEnd();
+    TrimStart(positions, segmentDists, length);
+    TrimEnd(positions, segmentDists, length);
     RebuildArcTable();
     if (hw::LineRenderer* r = Renderer()) r->SetPositions(positions);
 }
 
+size_t LinePath::PointsAfterTrimming() const {
+    std::vector<hw::Vec3> points = positions;
+    std::vector<float> dists = segmentDists;
+    float len = length;
+    TrimStart(points, dists, len);
+    TrimEnd(points, dists, len);
+    return points.size();
+}
+
 // Drops the points that lie in the crowd, then puts the first point back on the crowd's edge,
 // where a cast from the first outside point towards the last dropped one meets a walker.
-void LinePath::TrimStart() {
-    if (positions.empty()) return;
+void LinePath::TrimStart(std::vector<hw::Vec3>& points, std::vector<float>& dists,
+                         float& len) const {
+    if (points.empty()) return;
     const uint32_t mask = PlayContext::CurrentData().walkerLM;
-    hw::Vec3 prev = positions.front();
-    while (!positions.empty()) {
-        hw::Vec3 first = positions.front();
+    hw::Vec3 prev = points.front();
+    while (!points.empty()) {
+        hw::Vec3 first = points.front();
         if (hw::Physics2D::OverlapCircle(Flat(first), _radius, mask) != nullptr) {
             prev = first;
-            positions.erase(positions.begin());
-            if (!segmentDists.empty()) {
-                length -= segmentDists.front();
-                segmentDists.erase(segmentDists.begin());
+            points.erase(points.begin());
+            if (!dists.empty()) {
+                len -= dists.front();
+                dists.erase(dists.begin());
             }
             continue;
         }
@@ -117,9 +127,9 @@ void LinePath::TrimStart() {
                     Flat(first), _radius, Flat(prev) - Flat(first), d, mask)) {
                 hw::Vec3 contact{hit.point, 0};
                 float back = Dist2D(contact, first);
-                positions.insert(positions.begin(), contact);
-                segmentDists.insert(segmentDists.begin(), back);
-                length += back;
+                points.insert(points.begin(), contact);
+                dists.insert(dists.begin(), back);
+                len += back;
             }
         }
         break;
@@ -127,18 +137,18 @@ void LinePath::TrimStart() {
 }
 
 // The same from the end, against the houses.
-void LinePath::TrimEnd() {
-    if (positions.empty()) return;
+void LinePath::TrimEnd(std::vector<hw::Vec3>& points, std::vector<float>& dists, float& len) const {
+    if (points.empty()) return;
     const uint32_t mask = PlayContext::CurrentData().homeLM;
-    hw::Vec3 prev = positions.back();
-    while (!positions.empty()) {
-        hw::Vec3 last = positions.back();
+    hw::Vec3 prev = points.back();
+    while (!points.empty()) {
+        hw::Vec3 last = points.back();
         if (hw::Physics2D::OverlapCircle(Flat(last), _radius, mask) != nullptr) {
             prev = last;
-            positions.pop_back();
-            if (!segmentDists.empty()) {
-                length -= segmentDists.back();
-                segmentDists.pop_back();
+            points.pop_back();
+            if (!dists.empty()) {
+                len -= dists.back();
+                dists.pop_back();
             }
             continue;
         }
@@ -148,9 +158,9 @@ void LinePath::TrimEnd() {
                     Flat(last), _radius, Flat(prev) - Flat(last), d, mask)) {
                 hw::Vec3 contact{hit.point, 0};
                 float ahead = Dist2D(contact, last);
-                positions.push_back(contact);
-                segmentDists.push_back(ahead);
-                length += ahead;
+                points.push_back(contact);
+                dists.push_back(ahead);
+                len += ahead;
             }
         }
         break;

@@ -24,8 +24,11 @@ using WalkerList = std::vector<hw::Handle<Walker>>;
 
 class LinePath : public hw::ComponentT<LinePath> {
   public:
+    /// Half the drawn width when the template sets none (the shipped line's value).
+    static constexpr float kDefaultRadius = 0.15f;
+
     // ---- authored ---------------------------------------------------------------------------
-    float _radius = 0.15f;
+    float _radius = kDefaultRadius;
     hw::Handle<hw::LineRenderer> renderer;
 
     // ---- run-time state ---------------------------------------------------------------------
@@ -52,6 +55,9 @@ class LinePath : public hw::ComponentT<LinePath> {
     void SetPositions(const std::vector<hw::Vec3>& p, hw::Vec3 mousePos);
     void DrawEnd();
     void CutUnnecessaryPart();
+    /// How many points CutUnnecessaryPart would leave, the line itself unchanged. Fewer than two
+    /// means the stroke lies wholly within reach of its crowd and its house: no way between.
+    size_t PointsAfterTrimming() const;
     void PlusPosition();
     hw::Vec2 GetPostion(float distance) const;
     float GetVel(float duration);
@@ -75,8 +81,9 @@ class LinePath : public hw::ComponentT<LinePath> {
 
   private:
     hw::Sequence transport(float duration);
-    void TrimStart();
-    void TrimEnd();
+    /// The trimming, on the given lists (the line's own, or copies to look ahead).
+    void TrimStart(std::vector<hw::Vec3>& points, std::vector<float>& dists, float& len) const;
+    void TrimEnd(std::vector<hw::Vec3>& points, std::vector<float>& dists, float& len) const;
     /// The renderer, looked up on the object when the template left it unset, so a pooled line
     /// is coloured and hidden before its first use rather than after it wakes.
     hw::LineRenderer* Renderer();

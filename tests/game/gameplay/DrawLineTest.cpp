@@ -27,6 +27,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/gameplay/DrawLine.h"
 #include "game/gameplay/GameplayFixture.h"
+#include "game/gameplay/Hint.h"
 #include "game/gameplay/RegisterDrawLine.h"
 #include "game/gameplay/RegisterGameplayTypes.h"
 #include "game/toolkit/Services.h"
@@ -517,6 +518,42 @@ TEST_F(DrawLineTest, AZeroSpacingLaysNoPointsInsteadOfHanging) {
     Stroke({o, {o.x, 1.5f}, {o.x, 3}});
     EXPECT_EQ(dl->drawPoints.size(), 1u);
     EXPECT_FALSE(dl->drawing);
+}
+
+TEST_F(DrawLineTest, AStrokeTrimmedToNothingIsRefusedBeforeItIsHandedOn) {
+    // A house within reach of its crowd: a straight stroke between them lies wholly within the
+    // line's radius of the walker or of the house, and trimming would leave no way at all.
+    Level* l = PlayLevel({{EColor::blue, 1, {3, -3}}},
+                         {{EColor::blue, 1, {3, -1.8f}, false, {1.3f, 1.3f}}});
+    hw::GameObject& group = engine.CreateGameObject("hints", &l->transform());
+    hw::GameObject& hintGo = engine.CreateGameObject("hint", &group.transform());
+    l->hints.push_back(hintGo.AddComponent<Hint>()->handle());
+    l->OpenHints();
+    Walker* w = (*Station(*l, 0).walkers)[0].Get();
+    const hw::Vec2 place = Pos2(*w);
+
+    Stroke({{3, -2.6f}, {3, -2.3f}, {3, -2.0f}});
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[1], StrokeOutcome::noHouse) << StrokeOutcomeName(outcomes[1]);
+    ASSERT_EQ(dl->linePool.size(), 1u);
+    LinePath* line = dl->linePool[0].Get();
+    EXPECT_EQ(line->targetStation.Get(), nullptr);
+    EXPECT_TRUE(dl->paths.empty());
+    EXPECT_EQ(Station(*l, 0).path.Get(), nullptr);
+    EXPECT_FALSE(line->gameObject().activeSelf());
+    EXPECT_TRUE(hintGo.activeSelf()) << "the hint stays: the crowd still needs its line";
+    EXPECT_FALSE(l->isPlaying);
+    StepUntil([] { return false; }, 120);
+    EXPECT_EQ(Pos2(*w), place) << "nobody walks";
+    EXPECT_EQ(House(*l, 0).arrivedwalkerCount, 0);
+
+    // A way round that leaves the reach of both is still a line.
+    outcomes.clear();
+    Stroke({{3, -2.6f}, {4.5f, -2.6f}, {4.5f, -1.8f}, {3.9f, -1.8f}});
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[1], StrokeOutcome::accepted) << StrokeOutcomeName(outcomes[1]);
+    EXPECT_GE(line->positions.size(), 2u);
+    EXPECT_TRUE(l->isPlaying);
 }
 
 TEST_F(DrawLineTest, APooledLineIsColouredAndHiddenBeforeItsFirstPoints) {
