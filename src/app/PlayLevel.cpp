@@ -9,6 +9,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "app/AssetsCheck.h"
 #include "app/InputScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/TextFile.h"
@@ -154,7 +155,7 @@ int RunPlayLevel(const PlayLevelOptions& opt) {
     const fs::path levelPath = fs::absolute(opt.level);
 
     std::vector<std::string> problems;
-    const bool playable = CheckLevel(levelPath, ao.assetsDir, problems);
+    const bool playable = CheckLevelAsGiven(opt.level, ao.assetsDir, problems);
     for (const std::string& line : problems) std::cerr << line << "\n";
     if (!playable) {
         std::cerr << "homeward: " << opt.level << ": the level cannot be played\n";

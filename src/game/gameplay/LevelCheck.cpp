@@ -198,6 +198,7 @@ std::vector<std::string> LevelCheckResult::Lines() const {
 
 LevelCheckResult CheckLevel(const std::string& file, const LevelCheckOptions& options) {
     LevelCheckResult out;
+    out.file = file;
     Checker ck{file, out};
     if (options.registry == nullptr) {
         ck.Error("-", "-", "no type registry (programmer error)");

@@ -25,6 +25,8 @@ class TypeRegistry;
 class GameData;
 
 struct LevelCheckResult {
+    /// The level's file as its own lines name it (nested prefabs' lines name theirs).
+    std::string file;
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
     /// The level's hint lines as shown (world units), in the order of Level.hints, for tools

@@ -140,6 +140,23 @@ TEST_F(LevelChecker, EachFaultIsOneLineOfItsKind) {
     }
 }
 
+TEST_F(LevelChecker, ProblemsNameCrowdsAndHousesByColourAndCount) {
+    json level = BaseLevel();
+    Child(level, "s1")["components"][0]["_color"] = "green";
+    Child(level, "s1")["components"][0]["walkerCount"] = 2;
+    Child(level, "s1")["transform"]["position"] = {5.3, -4};
+    Child(level, "h1")["components"][1]["_color"] = "pink";
+    Child(level, "h1")["transform"]["position"] = {0, 9.8};
+    LevelCheckResult r = Check(level);
+    auto has = [&](const std::string& text) {
+        for (const std::string& l : r.errors)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("level.json: [green] Start 2: transform.position: crowd outside the screen"));
+    EXPECT_TRUE(has("level.json: [pink] HOUSE: transform.position: house outside the screen"));
+}
+
 TEST_F(LevelChecker, CrowdTooCloseToAHouseOfItsColourCannotBePlayed) {
     // The blue crowd of three stands at (0, -4) in one column; its top walker's body reaches
     // about 0.59 above its place. A line is trimmed within 0.15 of a walker and of a house.

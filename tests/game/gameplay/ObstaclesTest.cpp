@@ -19,6 +19,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/gameplay/Coin.h"
 #include "game/gameplay/GameLayers.h"
@@ -470,6 +471,47 @@ TEST_F(Obstacles, EachAcceptedLineClosesTheFirstHintOfItsColourStillShown) {
     l->CloseHint(EColor::blue);  // none of that colour left open: nothing changes
     l->CloseHint(EColor::yellow);
     EXPECT_TRUE(pink->activeInHierarchy());
+}
+
+// ---- stations and houses as loaded ----------------------------------------------------------
+
+TEST_F(Obstacles, CrowdsAndHousesTakeTheirNamesAndLabelsWhenLoaded) {
+    ShippedAssetsWorld w;
+    ASSERT_TRUE(w.ready);
+    hw::test::ScopedTempDir dir("hw-obstacles-names");
+    std::ofstream(dir / "level.json") << R"({
+      "id": "level", "components": [{"type": "Level", "startStations": ["s1"],
+                                     "targetStations": ["one", "three"]}],
+      "children": [
+        {"prefab": "prefabs/start_station.json", "id": "s1", "transform": {"position": [0, -4]},
+         "overrides": {"StartStation/_color": "pink", "StartStation/walkerCount": 4,
+                       "StartStation/level": "level"}},
+        {"prefab": "prefabs/house.json", "id": "one", "transform": {"position": [-2, 5]},
+         "overrides": {"TargetStation/_color": "pink"}},
+        {"prefab": "prefabs/house.json", "id": "three", "transform": {"position": [2, 5]},
+         "overrides": {"TargetStation/_color": "yellow", "TargetStation/walkerRequire": 3}}]})";
+    hw::DocumentLoader loader(engine, w.registry, dir.path(), &w.store);
+    loader.SetFallbackRoots({HW_ASSETS_DIR});
+    hw::LoadReport report;
+    hw::GameObject* level = loader.InstantiatePrefab("level.json", nullptr, report);
+    for (const std::string& line : report.Lines()) ADD_FAILURE() << line;
+    ASSERT_NE(level, nullptr);
+    Level* l = level->GetComponent<Level>();
+    EXPECT_EQ(l->startStations[0]->gameObject().name(), "[pink] Start 4");
+    struct Case {
+        const char* name;
+        bool counter;  // label and counter shown
+    } cases[] = {{"[pink] HOUSE", false}, {"[yellow] HOUSE", true}};
+    for (size_t i = 0; i < 2; ++i) {
+        const TargetStation* h = l->targetStations[i].Get();
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(h->gameObject().name(), cases[i].name);
+        ASSERT_NE(h->labelSR.Get(), nullptr);
+        ASSERT_NE(h->houseText.Get(), nullptr);
+        EXPECT_EQ(h->labelSR->enabled(), cases[i].counter);
+        EXPECT_EQ(h->houseText->enabled(), cases[i].counter);
+        EXPECT_TRUE(h->houseSR->enabled()) << "the house itself always shows";
+    }
 }
 
 // ---- bridges --------------------------------------------------------------------------------
