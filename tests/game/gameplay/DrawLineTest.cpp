@@ -26,10 +26,12 @@
 #include "engine/ui/RectTransform.h"
 #include "game/audio/SoundManager.h"
 #include "game/gameplay/DrawLine.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/GameplayFixture.h"
 #include "game/gameplay/Hint.h"
 #include "game/gameplay/RegisterDrawLine.h"
 #include "game/gameplay/RegisterGameplayTypes.h"
+#include "game/gameplay/ShippedAssetsWorld.h"
 #include "game/toolkit/Services.h"
 #include "support/ScopedTempDir.h"
 
@@ -577,3 +579,49 @@ TEST_F(DrawLineTest, APooledLineIsColouredAndHiddenBeforeItsFirstPoints) {
     Release();
 }
 
+TEST_F(DrawLineTest, APressAnywhereOnTheShippedFigureFindsItsWalker) {
+    ShippedAssetsWorld world;
+    ASSERT_TRUE(world.ready);
+    hw::DocumentLoader loader(engine, world.registry, HW_ASSETS_DIR, &world.store);
+    hw::LoadReport report;
+    hw::GameObject* tmpl = loader.LoadTemplate("prefabs/walker_blue.json", report);
+    for (const std::string& line : report.Lines()) ADD_FAILURE() << line;
+    ASSERT_NE(tmpl, nullptr);
+    gp->walkerPrefabs[size_t(ColorIndex(EColor::blue))] = tmpl->GetComponent<Walker>()->handle();
+
+    Level* l = PlayLevel({{EColor::blue, 1, {0, 0}}}, {{EColor::blue, 1, {0, 6}}});
+    Walker* w = (*Station(*l, 0).walkers)[0].Get();
+    ASSERT_NE(w->touchTarget.Get(), nullptr);
+    EXPECT_EQ(w->touchTarget->gameObject().layer(), kLayerWalkerTouch);
+    // Offsets from the walker's place (its feet) over the standing figure, about 1.2 tall.
+    struct Case {
+        const char* where;
+        hw::Vec2 at;
+        StrokeOutcome outcome;
+    } cases[] = {
+        {"feet", {0, 0.05f}, StrokeOutcome::started},
+        {"hand", {0.3f, 0.55f}, StrokeOutcome::started},
+        {"face", {0, 1.0f}, StrokeOutcome::started},
+        {"top of the head", {0.1f, 1.2f}, StrokeOutcome::started},
+        {"well above it", {0, 2.2f}, StrokeOutcome::noCrowd},
+        {"well beside it", {1.2f, 0.6f}, StrokeOutcome::noCrowd},
+    };
+    const hw::Vec2 o = Pos2(*w);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        outcomes.clear();
+        Press(o + c.at);
+        ASSERT_FALSE(outcomes.empty());
+        EXPECT_EQ(outcomes[0], c.outcome) << StrokeOutcomeName(outcomes[0]);
+        ptr.held = false;
+        if (dl->drawing) Release();
+    }
+
+    // A line from the feet still starts at the body's edge, not above the head: trimming
+    // probes the bodies, not the touch targets.
+    Stroke({o + hw::Vec2{0, 0.05f}, {0, 3}, {0, 6}});
+    ASSERT_EQ(dl->paths.size(), 1u);
+    const hw::BoxCollider2D* body = w->bodyCollider.Get();
+    const float bodyTop = o.y + (body->offset().y + body->size().y * 0.5f) * w->scale;
+    EXPECT_NEAR(dl->paths[0]->positions.front().y, bodyTop, 0.01f);
+}

@@ -21,6 +21,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/data/ConfigAsset.h"
 #include "game/gameplay/Coin.h"
 #include "game/gameplay/GameLayers.h"
 #include "game/gameplay/GameplayFixture.h"
@@ -512,6 +513,43 @@ TEST_F(Obstacles, CrowdsAndHousesTakeTheirNamesAndLabelsWhenLoaded) {
         EXPECT_EQ(h->houseText->enabled(), cases[i].counter);
         EXPECT_TRUE(h->houseSR->enabled()) << "the house itself always shows";
     }
+}
+
+// ---- walkers' touch targets -----------------------------------------------------------------
+
+TEST_F(Obstacles, TouchTargetsTakeNoPickupsAndAreInNoMask) {
+    ApplyGameLayerCollisions();
+    for (int layer = 0; layer < hw::LayerMask::kLayerCount; ++layer)
+        EXPECT_TRUE(hw::Physics2D::GetIgnoreLayerCollision(kLayerWalkerTouch, layer)) << layer;
+
+    ShippedAssetsWorld w;
+    ASSERT_TRUE(w.ready);
+    hw::LoadReport report;
+    auto config = LoadConfigAsset<GameData>(w.registry, w.store, "config/game_data.json", report);
+    ASSERT_NE(config, nullptr);
+    for (uint32_t mask : {uint32_t(config->platformLM), uint32_t(config->walkerLM),
+                          uint32_t(config->homeLM), uint32_t(config->trapLM)})
+        EXPECT_EQ(mask & kWalkerTouchMask, 0u);
+
+    hw::DocumentLoader loader(engine, w.registry, HW_ASSETS_DIR, &w.store);
+    hw::GameObject* tmpl = loader.LoadTemplate("prefabs/walker_blue.json", report);
+    for (const std::string& line : report.Lines()) ADD_FAILURE() << line;
+    ASSERT_NE(tmpl, nullptr);
+    gp->walkerPrefabs[size_t(ColorIndex(EColor::blue))] = tmpl->GetComponent<Walker>()->handle();
+    Walker* walker = Spawn(EColor::blue, {0, 0});
+    ASSERT_NE(walker->touchTarget.Get(), nullptr);
+    gp->collectedCoin = 0;
+    // Over the head: only the touch target reaches it.
+    Coin* overHead = Pickup<Coin>({0, 1.05f}, {0.3f, 0.3f});
+    StepUntil([] { return false; }, 5);
+    EXPECT_FALSE(overHead->triggered);
+    EXPECT_EQ(gp->collectedCoin, 0);
+    // At the feet the body takes it as before.
+    Coin* atFeet = Pickup<Coin>({0, 0.3f}, {0.3f, 0.3f});
+    StepUntil([] { return false; }, 5);
+    EXPECT_TRUE(atFeet->triggered);
+    EXPECT_FALSE(overHead->triggered);
+    EXPECT_EQ(gp->collectedCoin, 1);
 }
 
 // ---- bridges --------------------------------------------------------------------------------
