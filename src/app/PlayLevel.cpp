@@ -95,7 +95,8 @@ struct Observation {
             (void)fresh;
             if (w->lastDeathSfx == it->second) continue;
             it->second = w->lastDeathSfx;
-            deaths.push_back({std::string(ColorName(w->color())), frame, w->pos, Cause(*w)});
+            deaths.push_back(
+                {std::string(ColorName(w->color())), frame, w->lastDeathPos, Cause(*w)});
         }
         coins = gp.collectedCoin;
         houses = json::array();

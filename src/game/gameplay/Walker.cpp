@@ -214,6 +214,7 @@ void Walker::Ded(hw::Vec2 dedPos, int sfxType) {
     if (LinePath* line = path.Get()) line->AWalkerDed(*this);
 
     lastDeathSfx = sfxType;
+    lastDeathPos = dedPos;
     refusedByLockedHouse = false;
     SoundManager* sm = SoundManager::instance();
     if (sm == nullptr) return;

@@ -57,6 +57,9 @@ class Walker : public hw::ComponentT<Walker> {
     int lastDeathSfx = -1;
     /// Whether the last death was a refusal: the walker reached its house while it was locked.
     bool refusedByLockedHouse = false;
+    /// Where the last death happened (the point given to Ded: a swept test's contact point,
+    /// not the position the walker was heading for).
+    hw::Vec2 lastDeathPos;
 
     EColor color() const { return _color; }
 

@@ -110,6 +110,24 @@ TEST_F(PlayLevel, ALineWhoseOnlyWalkerDiesOnItsFirstStepIsJudgedAtOnce) {
     EXPECT_EQ(r["deaths"][0]["frame"], r["judgedFrame"]);
 }
 
+TEST_F(PlayLevel, ADeathIsReportedWhereTheWalkerDied) {
+    // The rear walker walks through the thin trap on its way to the line; its first step on
+    // the line sweeps back over the trap and kills it at the trap's lower edge (y -5.47), well
+    // behind the point on the line it was stepping to (above y -4.4).
+    int status = -1;
+    json r = Play("swept_trap.json",
+                  R"({"strokes": [{"points": [[0, -4.9], [0, 0], [0, 5]], "speed": 10}]})", status);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["result"], "lose");
+    ASSERT_EQ(r["deaths"].size(), 1u);
+    const json& death = r["deaths"][0];
+    EXPECT_EQ(death["cause"], "trap");
+    EXPECT_NEAR(death["place"][0].get<double>(), 0.0, 0.01);
+    EXPECT_NEAR(death["place"][1].get<double>(), -5.47, 0.01);
+    EXPECT_EQ(r["houses"][0]["arrived"], 1);
+}
+
 TEST_F(PlayLevel, UnjudgedRunStopsAtMaxFrames) {
     int status = -1;
     json r = Play("one_crowd.json", R"({"strokes": []})", status, 90);
