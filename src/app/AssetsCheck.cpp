@@ -57,6 +57,19 @@ void Locate(const fs::path& assetsRoot, const std::string& file, fs::path& root,
 
 }  // namespace
 
+bool CheckLevelAsGiven(const std::string& file, const fs::path& assetsRoot,
+                       std::vector<std::string>& lines) {
+    LevelCheckResult r = CheckLevelFile(file, assetsRoot);
+    const std::string prefix = r.file + ":";
+    for (const std::string& line : r.Lines()) {
+        if (!r.file.empty() && line.compare(0, prefix.size(), prefix) == 0)
+            lines.push_back(file + line.substr(r.file.size()));
+        else
+            lines.push_back(line);
+    }
+    return r.playable();
+}
+
 std::vector<std::string> DefaultCheckedDocuments(const fs::path& assetsRoot) {
     std::vector<std::string> docs;
     CollectJson(assetsRoot, assetsRoot / "scenes", true, docs);

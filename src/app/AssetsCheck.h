@@ -17,6 +17,12 @@ std::vector<std::string> DefaultCheckedDocuments(const std::filesystem::path& as
 /// to `assetsRoot`; given files are named as given. Asset references resolve against the
 /// document's root, then `assetsRoot`, then `generatedDir` (what the build makes).
 /// Returns 0 when there was no problem, 1 otherwise.
+/// The level check of one level file, its lines appended to `lines` with the file shown as
+/// given (lines of prefabs it places keep their own names). True when it can be played
+/// (warnings allowed).
+bool CheckLevelAsGiven(const std::string& file, const std::filesystem::path& assetsRoot,
+                       std::vector<std::string>& lines);
+
 int RunAssetsCheck(const std::filesystem::path& assetsRoot,
                    const std::filesystem::path& generatedDir, const std::vector<std::string>& files,
                    std::ostream& out);

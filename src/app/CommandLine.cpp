@@ -85,7 +85,7 @@ int RunLevelCheck(const std::string& assetsRoot, const std::vector<std::string>&
     bool ok = true;
     for (const std::string& file : files) {
         std::vector<std::string> lines;
-        if (!CheckLevel(file, assetsRoot, lines)) ok = false;
+        if (!CheckLevelAsGiven(file, assetsRoot, lines)) ok = false;
         for (const std::string& line : lines) out << line << "\n";
     }
     return ok ? 0 : kExitFailure;

@@ -10,6 +10,10 @@ namespace {
 
 using json = nlohmann::json;
 
+// The part of one frame's step by which the finger may fall short of the last point and still
+// have reached it: far above the rounding of summed steps, far below anything a script means.
+constexpr double kArrivalTolerance = 1e-3;
+
 bool ReadNumber(const json& j, const char* key, float& out, std::string& error,
                 const std::string& where) {
     if (!j.contains(key)) return true;
@@ -76,10 +80,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     return script;
 }
 
-float ScriptPlayer::Length(const Stroke& s) {
-    float total = 0;
+double ScriptPlayer::Length(const Stroke& s) {
+    double total = 0;
     for (size_t i = 1; i < s.points.size(); ++i)
-        total += Vec2::Distance(s.points[i - 1], s.points[i]);
+        total += double(Vec2::Distance(s.points[i - 1], s.points[i]));
     return total;
 }
 
@@ -109,16 +113,18 @@ PointerSample ScriptPlayer::Next(float dt) {
             if (waited_ + 1e-6f < s.wait) return out;
             phase_ = Phase::Moving;
             travelled_ = 0;
+            reached_ = 0;
             out.down = true;
             out.held = true;
             out.world = s.points.front();
             if (Length(s) <= 0) phase_ = Phase::Arrived;
             return out;
         case Phase::Moving: {
+            const double step = double(s.speed) * double(dt);
             travelled_ += s.speed * dt;
-            const float total = Length(s);
+            reached_ += step;
             out.held = true;
-            if (travelled_ >= total) {
+            if (reached_ >= Length(s) - kArrivalTolerance * step) {
                 out.world = s.points.back();
                 phase_ = Phase::Arrived;
             } else {

@@ -50,13 +50,18 @@ class ScriptPlayer {
   private:
     enum class Phase { Waiting, Moving, Arrived };
     Vec2 PointAt(const Stroke& s, float distance) const;
-    static float Length(const Stroke& s);
+    static double Length(const Stroke& s);
 
     InputScript script_;
     size_t stroke_ = 0;
     Phase phase_ = Phase::Waiting;
     float waited_ = 0;
+    /// Where the finger is along the stroke (the sum of the steps, as samples have always been
+    /// placed, so recorded runs repeat).
     float travelled_ = 0;
+    /// The same sum kept exactly, to decide the end: a stroke whose length is a whole number of
+    /// steps ends on that step whatever the rounding of `travelled_`.
+    double reached_ = 0;
     bool firstFrame_ = true;
 };
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "app/AssetsCheck.h"
 #include "app/InputScript.h"
 #include "app/InterruptSignals.h"
 #include "app/PlayDataFolder.h"
@@ -79,7 +80,9 @@ struct Observation {
     void Poll(GamePlay& gp, int frame) {
         Level* level = gp.playingLevel.Get();
         if (level == nullptr) return;
-        if (walkStart < 0 && level->isPlaying) walkStart = frame;
+        // A level is judged only while it plays: one judged on the frame its walk started
+        // (a walk that ended on its first step) had started on that frame.
+        if (walkStart < 0 && (level->isPlaying || judged)) walkStart = frame;
         for (const auto& h : level->targetStations) {
             const TargetStation* t = h.Get();
             if (t == nullptr) continue;
@@ -93,7 +96,8 @@ struct Observation {
             (void)fresh;
             if (w->lastDeathSfx == it->second) continue;
             it->second = w->lastDeathSfx;
-            deaths.push_back({std::string(ColorName(w->color())), frame, w->pos, Cause(*w)});
+            deaths.push_back(
+                {std::string(ColorName(w->color())), frame, w->lastDeathPos, Cause(*w)});
         }
         coins = gp.collectedCoin;
         houses = json::array();
@@ -153,7 +157,7 @@ int RunPlayLevel(const PlayLevelOptions& opt) {
     const fs::path levelPath = fs::absolute(opt.level);
 
     std::vector<std::string> problems;
-    const bool playable = CheckLevel(levelPath, ao.assetsDir, problems);
+    const bool playable = CheckLevelAsGiven(opt.level, ao.assetsDir, problems);
     for (const std::string& line : problems) std::cerr << line << "\n";
     if (!playable) {
         std::cerr << "homeward: " << opt.level << ": the level cannot be played\n";

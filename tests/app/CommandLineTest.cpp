@@ -181,14 +181,24 @@ TEST(CommandLineTest, DefaultCheckListCoversScenesPrefabsAndTheShowcaseOnly) {
               hw::app::DefaultCheckedDocuments(dir.path()));
 }
 
-TEST(CommandLineTest, LevelCheckNamesEachBrokenFileAndFails) {
+TEST(CommandLineTest, LevelCheckNamesEachBrokenFileAsGivenAndFails) {
     ScopedTempDir dir;
-    Write(dir / "nolevel.json", R"({"name": "empty"})");
-    Result r = Homeward(
-        dir, {"level", "check", (dir / "absent.json").string(), (dir / "nolevel.json").string()});
+    Write(dir / "sub" / "nolevel.json", R"({"name": "empty"})");
+    const std::string absent = (dir / "absent.json").string();
+    const std::string nolevel = (dir / "sub" / "nolevel.json").string();
+    Result r = Homeward(dir, {"level", "check", absent, nolevel});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("absent.json"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("nolevel.json"), std::string::npos) << r.out;
+    // Each problem line starts with the path the file was named by, folders and all.
+    std::istringstream lines(r.out);
+    int forAbsent = 0, forNoLevel = 0;
+    for (std::string line; std::getline(lines, line);) {
+        forAbsent += line.rfind(absent + ": ", 0) == 0;
+        forNoLevel += line.rfind(nolevel + ": ", 0) == 0;
+        EXPECT_TRUE(line.rfind(absent + ": ", 0) == 0 || line.rfind(nolevel + ": ", 0) == 0)
+            << line;
+    }
+    EXPECT_EQ(forAbsent, 1) << r.out;
+    EXPECT_GE(forNoLevel, 1) << r.out;
 }
 
 TEST(CommandLineTest, PlayLevelParsesItsOptionsAndRefusesAMissingLevel) {

@@ -68,5 +68,35 @@ TEST(InputScriptTest, PlaysStrokesWithWaitSpeedAndReleaseFrame) {
     EXPECT_FALSE(player.Next(kDt).held);
 }
 
+TEST(InputScriptTest, ReleasesOnTheFrameAfterAWholeNumberOfStepsWhateverTheRounding) {
+    // Lengths that are an exact number of frame steps at their speed; summed in float, the
+    // steps fall a hair short of the end and the release came a frame late.
+    struct Case {
+        float speed;
+        std::vector<Vec2> points;
+        int steps;
+    } cases[] = {
+        {8, {{0, 0}, {0, -6}}, 45},
+        {10, {{0, 0}, {1.5f, 0}}, 9},
+        {5, {{0, 0}, {0.6f, 0.8f}}, 12},
+        {3, {{0, 0}, {1, 0}, {1, 0.5f}}, 30},
+        {6, {{0, 0}, {1, 0}}, 10},
+    };
+    for (const Case& c : cases) {
+        InputScript script;
+        script.strokes.push_back({c.points, c.speed, 0});
+        ScriptPlayer player(script);
+        ASSERT_TRUE(player.Next(kDt).down);
+        int moving = 0;
+        PointerSample s = player.Next(kDt);
+        while (!s.up && moving < 1000) {
+            ++moving;
+            s = player.Next(kDt);
+        }
+        EXPECT_EQ(moving, c.steps) << "speed " << c.speed << ", " << c.steps << " steps";
+        EXPECT_EQ(s.world, c.points.back());
+    }
+}
+
 }  // namespace
 }  // namespace hw::app

@@ -14,6 +14,7 @@
 #include "engine/runtime/Input.h"
 #include "engine/ui/UiRaycaster.h"
 #include "game/audio/SoundManager.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/PlayContext.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/LinePath.h"
@@ -152,6 +153,12 @@ void DrawLine::StartStroke(const PointerSource& src) {
     const GameData& data = PlayContext::CurrentData();
     Walker* walker =
         OwnerOf<Walker>(hw::Physics2D::OverlapCircle(mousePos, detectStationRadius, data.walkerLM));
+    // The body covers only the lower half of the figure; a press elsewhere on it finds the
+    // walker by its touch target. Bodies are asked first, so a press that found a walker by its
+    // body still finds the same one.
+    if (walker == nullptr)
+        walker = OwnerOf<Walker>(
+            hw::Physics2D::OverlapCircle(mousePos, detectStationRadius, kWalkerTouchMask));
     if (walker == nullptr) {
         Report(StrokeOutcome::noCrowd);
         return;
@@ -258,6 +265,11 @@ void DrawLine::FinishStroke() {
         outcome = StrokeOutcome::noHouse;
     else if (station == nullptr || house->color() != station->color())
         outcome = StrokeOutcome::wrongColour;
+    // A stroke lying wholly within reach of its crowd and of its house would be trimmed to no
+    // way at all, and its crowd would walk to wherever an empty line points: refused before it
+    // is handed to anyone, as a release that found no house to lead to.
+    else if (line != nullptr && line->PointsAfterTrimming() < 2)
+        outcome = StrokeOutcome::noHouse;
 
     // A level torn down under a held stroke leaves no station to hand the line to; that
     // counts as a house of another colour above.

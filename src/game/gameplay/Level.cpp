@@ -5,6 +5,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/gameplay/PlayContext.h"
 #include "game/gameplay/Hint.h"
+#include "game/gameplay/LinePath.h"
 #include "game/gameplay/StartStation.h"
 #include "game/gameplay/TargetStation.h"
 
@@ -41,8 +42,11 @@ void Level::OpenHints() {
 }
 
 void Level::CloseHint(EColor color) {
+    // The first one still shown: two crowds of one colour have two hints, and once hints were
+    // opened the second line must hide the second hint, not the already hidden first.
     for (const auto& h : hints)
-        if (Hint* hint = h.Get(); hint != nullptr && hint->color == color) {
+        if (Hint* hint = h.Get();
+            hint != nullptr && hint->color == color && hint->gameObject().activeSelf()) {
             hint->gameObject().SetActive(false);
             return;
         }
@@ -88,6 +92,12 @@ bool Level::CheckAndGo() {
         walkAS = hw::Handle<hw::AudioSource>(src);
     }
     isPlaying = true;
+    // A walk's first step runs inside Transport, before the level plays, so a line whose only
+    // walker died or arrived there ended unjudged and would leave the level waiting for ever.
+    // Every walk has started by now: judge those ends, in station order, as if they came now.
+    for (const auto& h : startStations)
+        if (LinePath* line = h->path.Get(); line != nullptr && line->WalkEndedUnjudged())
+            line->transportDone();
     return true;
 }
 

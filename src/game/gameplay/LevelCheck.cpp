@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/DocumentLoader.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderDevice.h"
@@ -18,6 +19,7 @@
 #include "game/gameplay/GameLayers.h"
 #include "game/gameplay/Hint.h"
 #include "game/gameplay/Level.h"
+#include "game/gameplay/LinePath.h"
 #include "game/gameplay/LockKey.h"
 #include "game/gameplay/RegisterGameplayTypes.h"
 #include "game/gameplay/StartStation.h"
@@ -30,6 +32,10 @@ namespace fs = std::filesystem;
 
 // Half the room a walker of the crowd takes around its place.
 constexpr float kWalkerMargin = 0.3f;
+
+// The walker body of the walker templates at scale 1 (0.5 by 0.6), around its place: standing
+// on it, or centred on it where the skin set draws walkers from above.
+constexpr float kBodyHalfWidth = 0.25f, kBodyBelow = 0.3f, kBodyAbove = 0.6f;
 
 bool OnScreen(hw::Vec2 lo, hw::Vec2 hi) {
     return lo.x >= -kScreenHalfWidth && hi.x <= kScreenHalfWidth && lo.y >= -kScreenHalfHeight &&
@@ -46,6 +52,37 @@ struct Checker {
         out.warnings.push_back(file + ": " + object + ": " + field + ": warning: " + what);
     }
 };
+
+// A line is trimmed where it runs within its probe radius of a walker (at its start) and of a
+// house (at its end). A crowd whose bodies come within twice that radius of a house of its
+// colour leaves no point between them that both trimmings keep, so the way between them is
+// trimmed to nothing and the line is refused.
+void CheckCrowdNotAgainstItsHouse(const StartStation& s, const Level& level, uint32_t homeMask,
+                                  Checker& ck) {
+    const float scale = level.scale;
+    const float d = s.space * 1.2f;
+    const Formation f = s.formation;
+    if (f.x < 1 || f.y < 1) return;
+    hw::Vec3 p = s.transform().position();
+    const float reach = 2 * LinePath::kDefaultRadius;
+    const float left = p.x + (0.5f - float(f.x) * 0.5f) * d;
+    const float right = p.x + (float(f.x) - 0.5f - float(f.x) * 0.5f) * d;
+    const float bottom = p.y - float(f.y - 1) * d;
+    hw::Vec2 lo{left - kBodyHalfWidth * scale - reach, bottom - kBodyBelow * scale - reach};
+    hw::Vec2 hi{right + kBodyHalfWidth * scale + reach, p.y + kBodyAbove * scale + reach};
+    std::vector<hw::Collider2D*> found;
+    hw::Physics2D::OverlapBoxAll((lo + hi) * 0.5f, hi - lo, 0, homeMask, found);
+    for (hw::Collider2D* c : found) {
+        const TargetStation* h =
+            c != nullptr ? c->gameObject().GetComponentInParent<TargetStation>() : nullptr;
+        if (h == nullptr || h->color() != s.color()) continue;
+        const std::string colour(ColorName(s.color()));
+        ck.Error(s.gameObject().name(), "transform.position",
+                 "crowd too close to the " + colour + " house '" + h->gameObject().name() +
+                     "': no line can be drawn between them");
+        return;
+    }
+}
 
 void CheckLevelObject(hw::GameObject& root, const LevelCheckOptions& options, Checker& ck) {
     Level* level = root.GetComponent<Level>();
@@ -68,6 +105,8 @@ void CheckLevelObject(hw::GameObject& root, const LevelCheckOptions& options, Ch
 
     const uint32_t wallMask =
         options.data != nullptr ? uint32_t(options.data->platformLM) : (1u << kLayerWall);
+    const uint32_t homeMask =
+        options.data != nullptr ? uint32_t(options.data->homeLM) : (1u << kLayerHouse);
     std::array<int, kColorCount> walkers{}, required{};
     std::array<bool, kColorCount> hasHouse{}, hasKey{};
 
@@ -95,6 +134,7 @@ void CheckLevelObject(hw::GameObject& root, const LevelCheckOptions& options, Ch
         if (!OnScreen(lo, hi)) ck.Error(name, "transform.position", "crowd outside the screen");
         if (hw::Physics2D::OverlapBox((lo + hi) * 0.5f, hi - lo, 0, wallMask) != nullptr)
             ck.Error(name, "transform.position", "crowd inside a wall");
+        CheckCrowdNotAgainstItsHouse(*s, *level, homeMask, ck);
     }
     for (TargetStation* h : houses) {
         const std::string& name = h->gameObject().name();
@@ -158,6 +198,7 @@ std::vector<std::string> LevelCheckResult::Lines() const {
 
 LevelCheckResult CheckLevel(const std::string& file, const LevelCheckOptions& options) {
     LevelCheckResult out;
+    out.file = file;
     Checker ck{file, out};
     if (options.registry == nullptr) {
         ck.Error("-", "-", "no type registry (programmer error)");

@@ -5,7 +5,8 @@
 // (schema, unknown fields or types, unresolved references), a root without a Level, stations
 // or houses missing from the level's lists or pointing at another level, a crowd without
 // walkers, an element outside the screen, a crowd or house inside a wall, a crowd colour
-// without a house of its colour.
+// without a house of its colour, a crowd so close to a house of its colour that a line between
+// them is trimmed to nothing.
 // Warnings (the level loads but cannot be won): fewer walkers of a colour than its houses
 // need, a locked house with no key of its colour.
 // One line per problem, "file: object: field: problem"; warnings say "warning: " first.
@@ -24,6 +25,8 @@ class TypeRegistry;
 class GameData;
 
 struct LevelCheckResult {
+    /// The level's file as its own lines name it (nested prefabs' lines name theirs).
+    std::string file;
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
     /// The level's hint lines as shown (world units), in the order of Level.hints, for tools

@@ -24,13 +24,18 @@ float Dist2D(hw::Vec3 a, hw::Vec3 b) {
 
 }  // namespace
 
-void LinePath::Awake() {
+hw::LineRenderer* LinePath::Renderer() {
     if (renderer.Get() == nullptr)
         renderer = hw::Handle<hw::LineRenderer>(GetComponent<hw::LineRenderer>());
+    return renderer.Get();
+}
+
+void LinePath::Awake() {
+    Renderer();
 }
 
 void LinePath::Start() {
-    if (hw::LineRenderer* r = renderer.Get()) r->SetWidth(_radius * 2);
+    if (hw::LineRenderer* r = Renderer()) r->SetWidth(_radius * 2);
 }
 
 void LinePath::RemapReferences(const hw::ReferenceRemap& remap) {
@@ -42,7 +47,7 @@ void LinePath::SetStartStation(StartStation& station) {
     startStation = station.handle();
     PlayContext* gp = PlayContext::current();
     hw::Color c = PlayContext::Data(gp).GetColor(station.color());
-    if (hw::LineRenderer* r = renderer.Get()) {
+    if (hw::LineRenderer* r = Renderer()) {
         r->startColor = r->endColor = c;
         r->SetEnabled(false);
     }
@@ -58,7 +63,7 @@ void LinePath::SetPositions(const std::vector<hw::Vec3>& p, hw::Vec3 mousePos) {
 }
 
 void LinePath::ShowPositions() {
-    if (hw::LineRenderer* r = renderer.Get()) {
+    if (hw::LineRenderer* r = Renderer()) {
         r->SetPositions(positions);
         if (!r->enabled()) r->SetEnabled(true);
     }
@@ -83,26 +88,36 @@ void LinePath::RebuildArcTable() {
 }
 
 void LinePath::CutUnnecessaryPart() {
-    TrimStart();
-    TrimEnd();
+    TrimStart(positions, segmentDists, length);
+    TrimEnd(positions, segmentDists, length);
     RebuildArcTable();
-    if (hw::LineRenderer* r = renderer.Get()) r->SetPositions(positions);
+    if (hw::LineRenderer* r = Renderer()) r->SetPositions(positions);
+}
+
+size_t LinePath::PointsAfterTrimming() const {
+    std::vector<hw::Vec3> points = positions;
+    std::vector<float> dists = segmentDists;
+    float len = length;
+    TrimStart(points, dists, len);
+    TrimEnd(points, dists, len);
+    return points.size();
 }
 
 // Drops the points that lie in the crowd, then puts the first point back on the crowd's edge,
 // where a cast from the first outside point towards the last dropped one meets a walker.
-void LinePath::TrimStart() {
-    if (positions.empty()) return;
+void LinePath::TrimStart(std::vector<hw::Vec3>& points, std::vector<float>& dists,
+                         float& len) const {
+    if (points.empty()) return;
     const uint32_t mask = PlayContext::CurrentData().walkerLM;
-    hw::Vec3 prev = positions.front();
-    while (!positions.empty()) {
-        hw::Vec3 first = positions.front();
+    hw::Vec3 prev = points.front();
+    while (!points.empty()) {
+        hw::Vec3 first = points.front();
         if (hw::Physics2D::OverlapCircle(Flat(first), _radius, mask) != nullptr) {
             prev = first;
-            positions.erase(positions.begin());
-            if (!segmentDists.empty()) {
-                length -= segmentDists.front();
-                segmentDists.erase(segmentDists.begin());
+            points.erase(points.begin());
+            if (!dists.empty()) {
+                len -= dists.front();
+                dists.erase(dists.begin());
             }
             continue;
         }
@@ -112,9 +127,9 @@ void LinePath::TrimStart() {
                     Flat(first), _radius, Flat(prev) - Flat(first), d, mask)) {
                 hw::Vec3 contact{hit.point, 0};
                 float back = Dist2D(contact, first);
-                positions.insert(positions.begin(), contact);
-                segmentDists.insert(segmentDists.begin(), back);
-                length += back;
+                points.insert(points.begin(), contact);
+                dists.insert(dists.begin(), back);
+                len += back;
             }
         }
         break;
@@ -122,18 +137,18 @@ void LinePath::TrimStart() {
 }
 
 // The same from the end, against the houses.
-void LinePath::TrimEnd() {
-    if (positions.empty()) return;
+void LinePath::TrimEnd(std::vector<hw::Vec3>& points, std::vector<float>& dists, float& len) const {
+    if (points.empty()) return;
     const uint32_t mask = PlayContext::CurrentData().homeLM;
-    hw::Vec3 prev = positions.back();
-    while (!positions.empty()) {
-        hw::Vec3 last = positions.back();
+    hw::Vec3 prev = points.back();
+    while (!points.empty()) {
+        hw::Vec3 last = points.back();
         if (hw::Physics2D::OverlapCircle(Flat(last), _radius, mask) != nullptr) {
             prev = last;
-            positions.pop_back();
-            if (!segmentDists.empty()) {
-                length -= segmentDists.back();
-                segmentDists.pop_back();
+            points.pop_back();
+            if (!dists.empty()) {
+                len -= dists.back();
+                dists.pop_back();
             }
             continue;
         }
@@ -143,9 +158,9 @@ void LinePath::TrimEnd() {
                     Flat(last), _radius, Flat(prev) - Flat(last), d, mask)) {
                 hw::Vec3 contact{hit.point, 0};
                 float ahead = Dist2D(contact, last);
-                positions.push_back(contact);
-                segmentDists.push_back(ahead);
-                length += ahead;
+                points.push_back(contact);
+                dists.push_back(ahead);
+                len += ahead;
             }
         }
         break;
@@ -164,7 +179,7 @@ void LinePath::PlusPosition() {
     }
     positions.push_back(p);
     RebuildArcTable();
-    if (hw::LineRenderer* r = renderer.Get()) r->SetPositions(positions);
+    if (hw::LineRenderer* r = Renderer()) r->SetPositions(positions);
 }
 
 hw::Vec2 LinePath::GetPostion(float distance) const {
@@ -173,6 +188,10 @@ hw::Vec2 LinePath::GetPostion(float distance) const {
     if (n == 0) return Flat(positions.front());
     size_t i = 0;
     if (segmentEnds_.size() == segmentDists.size()) {
+        // `length` drifts from the table's sum as trimming subtracts and adds segments, so the
+        // end of the line is the table's last entry: nothing beyond it may wrap back to the
+        // start of the last segment.
+        distance = std::min(distance, segmentEnds_[n - 1]);
         // The first segment whose end is not before `distance` (a boundary stays in the
         // earlier segment), and what is left of the distance inside it.
         i = static_cast<size_t>(
@@ -298,6 +317,14 @@ void LinePath::transportDone() {
     Stop();
     transporting = false;
     onWalkEnded.Invoke();
+}
+
+void LinePath::AWalkerBridge(Walker& walker) {
+    (void)walker;  // the head lies down, whoever is named
+    if (walkers == nullptr || walkers->empty()) return;
+    ShiftHead();
+    walkers->erase(walkers->begin());
+    if (walkers->empty()) transportDone();
 }
 
 void LinePath::AWalkerDed(Walker& walker) {

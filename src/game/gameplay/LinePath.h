@@ -5,8 +5,8 @@
 // on the line walking straight to its first point when the queue reaches them.
 //
 // Authored: _radius (half the drawn width; also the radius of the trimming probes), renderer
-// (looked up on the object when unset). Pooled by the line drawing; every list is rebuilt by
-// SetPositions and DrawEnd on reuse.
+// (looked up on the object when unset, before its first use). Pooled by the line drawing;
+// every list is rebuilt by SetPositions and DrawEnd on reuse.
 
 #include <memory>
 #include <vector>
@@ -24,8 +24,11 @@ using WalkerList = std::vector<hw::Handle<Walker>>;
 
 class LinePath : public hw::ComponentT<LinePath> {
   public:
+    /// Half the drawn width when the template sets none (the shipped line's value).
+    static constexpr float kDefaultRadius = 0.15f;
+
     // ---- authored ---------------------------------------------------------------------------
-    float _radius = 0.15f;
+    float _radius = kDefaultRadius;
     hw::Handle<hw::LineRenderer> renderer;
 
     // ---- run-time state ---------------------------------------------------------------------
@@ -52,12 +55,23 @@ class LinePath : public hw::ComponentT<LinePath> {
     void SetPositions(const std::vector<hw::Vec3>& p, hw::Vec3 mousePos);
     void DrawEnd();
     void CutUnnecessaryPart();
+    /// How many points CutUnnecessaryPart would leave, the line itself unchanged. Fewer than two
+    /// means the stroke lies wholly within reach of its crowd and its house: no way between.
+    size_t PointsAfterTrimming() const;
     void PlusPosition();
     hw::Vec2 GetPostion(float distance) const;
     float GetVel(float duration);
     void Transport(float duration);
     void transportDone();
     void AWalkerDed(Walker& walker);
+    /// A walker laid down as a bridge: the head leaves the queue, whichever walker is named
+    /// (the second becomes the head where it stands); an empty queue ends the walk.
+    void AWalkerBridge(Walker& walker);
+    /// The walk's queue emptied while the level was not playing yet (inside the walk's first
+    /// step), so its end was not judged; the level judges it once it plays.
+    bool WalkEndedUnjudged() const {
+        return transporting && walkers != nullptr && walkers->empty();
+    }
     Walker* GetHeadWalker() const;
     void Stop();
 
@@ -67,8 +81,12 @@ class LinePath : public hw::ComponentT<LinePath> {
 
   private:
     hw::Sequence transport(float duration);
-    void TrimStart();
-    void TrimEnd();
+    /// The trimming, on the given lists (the line's own, or copies to look ahead).
+    void TrimStart(std::vector<hw::Vec3>& points, std::vector<float>& dists, float& len) const;
+    void TrimEnd(std::vector<hw::Vec3>& points, std::vector<float>& dists, float& len) const;
+    /// The renderer, looked up on the object when the template left it unset, so a pooled line
+    /// is coloured and hidden before its first use rather than after it wakes.
+    hw::LineRenderer* Renderer();
     void ShowPositions();
     /// The arrival of the head at the house (open or locked).
     void Arrive(bool petMode);

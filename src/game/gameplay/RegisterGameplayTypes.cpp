@@ -27,7 +27,8 @@ void RegisterGameplayTypes(hw::TypeRegistry& r) {
     const std::pair<const char*, int> layers[] = {{"Wall", kLayerWall},
                                                   {"Walker", kLayerWalker},
                                                   {"House", kLayerHouse},
-                                                  {"Trap", kLayerTrap}};
+                                                  {"Trap", kLayerTrap},
+                                                  {"WalkerTouch", kLayerWalkerTouch}};
     for (const auto& [name, layer] : layers) {
         r.Layer(name, layer);
         hw::LayerMask::SetLayerName(layer, name);
@@ -94,6 +95,7 @@ void RegisterGameplayTypes(hw::TypeRegistry& r) {
         .Field("skeleton", &Walker::skeleton)
         .Field("centerTrfm", &Walker::centerTrfm)
         .Field("bodyCollider", &Walker::bodyCollider)
+        .Field("touchTarget", &Walker::touchTarget)
         .Field("skinId", &Walker::skinId)
         .Field("boxSize", &Walker::boxSize);
     r.Component<LinePath>("LinePath")

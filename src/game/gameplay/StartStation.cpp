@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "game/gameplay/PlayContext.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/Walker.h"
@@ -17,7 +18,12 @@ Formation StartStation::CalcFormation(int32_t n) {
     return f;
 }
 
+std::string StartStation::AuthoredName() const {
+    return "[" + std::string(ColorName(_color)) + "] Start " + std::to_string(walkerCount);
+}
+
 void StartStation::Awake() {
+    gameObject().SetName(AuthoredName());
     // A copy must not share the template's list: every crowd has its own queue.
     walkers = std::make_shared<WalkerList>();
     formation = CalcFormation(walkerCount);

@@ -2,12 +2,14 @@
 // StartStation: one crowd of walkers of one colour. The crowd stands in a grid (columns first,
 // centred on the station, rows downwards) on the station's first frame, when every station of
 // the level exists and the level's scale is final. It receives its accepted line (SetPath) and
-// hands its queue to the line when the walk starts (Prepare).
+// hands its queue to the line when the walk starts (Prepare). Named after its colour and count
+// when loaded.
 //
 // Authored: walkerCount, _color, level, space.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "game/gameplay/EColor.h"
@@ -36,6 +38,8 @@ class StartStation : public hw::ComponentT<StartStation> {
 
     /// x = floor(sqrt(n)), y = n div x, one more column when x * y < n: at least n places.
     static Formation CalcFormation(int32_t n);
+    /// "[" + colour name + "] Start " + walkerCount: the name the object is given when loaded.
+    std::string AuthoredName() const;
     void SetPath(LinePath& line);
     void Prepare();
 

@@ -1,5 +1,7 @@
 #include "game/gameplay/TargetStation.h"
 
+#include "engine/core/GameObject.h"
+
 #include "game/gameplay/PlayContext.h"
 #include "game/gameplay/ParticlePool.h"
 
@@ -7,9 +9,18 @@ std::string TargetStation::CounterText() const {
     return std::to_string(arrivedwalkerCount) + "/" + std::to_string(walkerRequire);
 }
 
+std::string TargetStation::AuthoredName() const {
+    return "[" + std::string(ColorName(_color)) + "] HOUSE";
+}
+
 void TargetStation::Awake() {
+    gameObject().SetName(AuthoredName());
     jellyEffect = hw::Handle<JellyEffect>(GetComponent<JellyEffect>());
     if (hw::GameObject* lock = lockObj.Get()) lock->SetActive(_locked);
+    // The renderers are switched, not their objects: a label drawn by the house's own object
+    // must not take the house with it.
+    if (hw::SpriteRenderer* label = labelSR.Get()) label->SetEnabled(ShowsCounter());
+    if (hw::TextMesh* text = houseText.Get()) text->SetEnabled(ShowsCounter());
 }
 
 void TargetStation::RemapReferences(const hw::ReferenceRemap& remap) {

@@ -1,7 +1,8 @@
 #pragma once
 // TargetStation: a house waiting for `walkerRequire` walkers of its colour. It counts arrivals
 // on its label, switches to its full-house picture once, and wobbles. A locked house kills the
-// walkers that reach it until a key unlocks it.
+// walkers that reach it until a key unlocks it. Named after its colour when loaded; a house
+// for one walker shows no label or counter.
 //
 // Authored: walkerRequire, _color, _locked, houseText, houseSR, labelSR, lockObj,
 // defaultHouseSprites, labelSprites.
@@ -42,6 +43,10 @@ class TargetStation : public hw::ComponentT<TargetStation> {
     bool qualified() const { return arrivedwalkerCount >= walkerRequire; }
     /// "arrived/required", as the counter shows it.
     std::string CounterText() const;
+    /// "[" + colour name + "] HOUSE": the name the object is given when loaded.
+    std::string AuthoredName() const;
+    /// The label and its counter show only on a house that waits for more than one walker.
+    bool ShowsCounter() const { return walkerRequire > 1; }
 
     void Unlock();
     void WalkerHome();

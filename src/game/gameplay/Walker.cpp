@@ -78,13 +78,15 @@ void Walker::SetData(float s, hw::Vec2 position) {
         bodyCollider = hw::Handle<hw::BoxCollider2D>(GetComponent<hw::BoxCollider2D>());
     hw::BoxCollider2D* body = bodyCollider.Get();
     hw::Transform* center = centerTrfm.Get();
+    const hw::Vec2 figureCentre = lookDirection ? hw::Vec2{0, -0.172f} : hw::Vec2{0, 0.628f};
     if (lookDirection) {
         if (body != nullptr) body->SetOffset({0, 0});
-        if (center != nullptr) center->SetLocalPosition({0, -0.172f, 0});
     } else {
         if (body != nullptr) body->SetOffset({0, body->size().y * 0.5f});
-        if (center != nullptr) center->SetLocalPosition({0, 0.628f, 0});
     }
+    if (center != nullptr) center->SetLocalPosition({figureCentre, 0});
+    // Over the figure as it is drawn now (standing up, or seen from above).
+    if (hw::BoxCollider2D* touch = touchTarget.Get()) touch->SetOffset(figureCentre);
 
     transform().SetLocalEulerAngles({0, 0, 0});
     gameObject().SetActive(true);
@@ -212,6 +214,7 @@ void Walker::Ded(hw::Vec2 dedPos, int sfxType) {
     if (LinePath* line = path.Get()) line->AWalkerDed(*this);
 
     lastDeathSfx = sfxType;
+    lastDeathPos = dedPos;
     refusedByLockedHouse = false;
     SoundManager* sm = SoundManager::instance();
     if (sm == nullptr) return;

@@ -4,8 +4,8 @@
 // meets a walker of another group, and leaves play at its house.
 //
 // Authored: _color, skeleton, centerTrfm, bodyCollider (looked up on the object when unset),
-// skinId, boxSize. The object's tag is the walker's group: walkers of one tag never kill each
-// other. Pooled by GamePlay; SetData resets a reused walker fully.
+// touchTarget, skinId, boxSize. The object's tag is the walker's group: walkers of one tag never
+// kill each other. Pooled by GamePlay; SetData resets a reused walker fully.
 
 #include <cstdint>
 #include <vector>
@@ -27,6 +27,9 @@ class Walker : public hw::ComponentT<Walker> {
     hw::Handle<hw::SkeletonAnimation> skeleton;
     hw::Handle<hw::Transform> centerTrfm;
     hw::Handle<hw::BoxCollider2D> bodyCollider;
+    /// What a press on the figure finds: a box over the whole drawn figure, on its own layer
+    /// (the body covers only the lower half). Kept centred on `centerTrfm`. May be unset.
+    hw::Handle<hw::BoxCollider2D> touchTarget;
     int32_t skinId = 0;
     hw::Vec2 boxSize{1, 1.2f};
 
@@ -54,6 +57,9 @@ class Walker : public hw::ComponentT<Walker> {
     int lastDeathSfx = -1;
     /// Whether the last death was a refusal: the walker reached its house while it was locked.
     bool refusedByLockedHouse = false;
+    /// Where the last death happened (the point given to Ded: a swept test's contact point,
+    /// not the position the walker was heading for).
+    hw::Vec2 lastDeathPos;
 
     EColor color() const { return _color; }
 

@@ -93,6 +93,41 @@ TEST_F(PlayLevel, EarlyLossIsReportedWhileTheOtherCrowdStillWalks) {
     EXPECT_EQ(r["judgedFrame"], r["houses"][0]["arrivalFrames"][0]);
 }
 
+TEST_F(PlayLevel, ALineWhoseOnlyWalkerDiesOnItsFirstStepIsJudgedAtOnce) {
+    // The trap touches the walker's probe where it stands: it dies as the walk starts.
+    int status = -1;
+    json r = Play("first_step_trap.json",
+                  R"({"strokes": [{"points": [[0, 0.3], [0, -0.5], [0, -6]], "speed": 8}]})",
+                  status, 900);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["result"], "lose");
+    EXPECT_EQ(r["strokes"][0]["outcome"], "accepted");
+    EXPECT_EQ(r["walkStartFrame"], r["strokes"][0]["releaseFrame"]);
+    EXPECT_EQ(r["judgedFrame"], r["walkStartFrame"]) << "judged on the frame it died";
+    ASSERT_EQ(r["deaths"].size(), 1u);
+    EXPECT_EQ(r["deaths"][0]["cause"], "trap");
+    EXPECT_EQ(r["deaths"][0]["frame"], r["judgedFrame"]);
+}
+
+TEST_F(PlayLevel, ADeathIsReportedWhereTheWalkerDied) {
+    // The rear walker walks through the thin trap on its way to the line; its first step on
+    // the line sweeps back over the trap and kills it at the trap's lower edge (y -5.47), well
+    // behind the point on the line it was stepping to (above y -4.4).
+    int status = -1;
+    json r = Play("swept_trap.json",
+                  R"({"strokes": [{"points": [[0, -4.9], [0, 0], [0, 5]], "speed": 10}]})", status);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["result"], "lose");
+    ASSERT_EQ(r["deaths"].size(), 1u);
+    const json& death = r["deaths"][0];
+    EXPECT_EQ(death["cause"], "trap");
+    EXPECT_NEAR(death["place"][0].get<double>(), 0.0, 0.01);
+    EXPECT_NEAR(death["place"][1].get<double>(), -5.47, 0.01);
+    EXPECT_EQ(r["houses"][0]["arrived"], 1);
+}
+
 TEST_F(PlayLevel, UnjudgedRunStopsAtMaxFrames) {
     int status = -1;
     json r = Play("one_crowd.json", R"({"strokes": []})", status, 90);

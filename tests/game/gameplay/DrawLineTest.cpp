@@ -26,9 +26,12 @@
 #include "engine/ui/RectTransform.h"
 #include "game/audio/SoundManager.h"
 #include "game/gameplay/DrawLine.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/GameplayFixture.h"
+#include "game/gameplay/Hint.h"
 #include "game/gameplay/RegisterDrawLine.h"
 #include "game/gameplay/RegisterGameplayTypes.h"
+#include "game/gameplay/ShippedAssetsWorld.h"
 #include "game/toolkit/Services.h"
 #include "support/ScopedTempDir.h"
 
@@ -517,4 +520,108 @@ TEST_F(DrawLineTest, AZeroSpacingLaysNoPointsInsteadOfHanging) {
     Stroke({o, {o.x, 1.5f}, {o.x, 3}});
     EXPECT_EQ(dl->drawPoints.size(), 1u);
     EXPECT_FALSE(dl->drawing);
+}
+
+TEST_F(DrawLineTest, AStrokeTrimmedToNothingIsRefusedBeforeItIsHandedOn) {
+    // A house within reach of its crowd: a straight stroke between them lies wholly within the
+    // line's radius of the walker or of the house, and trimming would leave no way at all.
+    Level* l = PlayLevel({{EColor::blue, 1, {3, -3}}},
+                         {{EColor::blue, 1, {3, -1.8f}, false, {1.3f, 1.3f}}});
+    hw::GameObject& group = engine.CreateGameObject("hints", &l->transform());
+    hw::GameObject& hintGo = engine.CreateGameObject("hint", &group.transform());
+    l->hints.push_back(hintGo.AddComponent<Hint>()->handle());
+    l->OpenHints();
+    Walker* w = (*Station(*l, 0).walkers)[0].Get();
+    const hw::Vec2 place = Pos2(*w);
+
+    Stroke({{3, -2.6f}, {3, -2.3f}, {3, -2.0f}});
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[1], StrokeOutcome::noHouse) << StrokeOutcomeName(outcomes[1]);
+    ASSERT_EQ(dl->linePool.size(), 1u);
+    LinePath* line = dl->linePool[0].Get();
+    EXPECT_EQ(line->targetStation.Get(), nullptr);
+    EXPECT_TRUE(dl->paths.empty());
+    EXPECT_EQ(Station(*l, 0).path.Get(), nullptr);
+    EXPECT_FALSE(line->gameObject().activeSelf());
+    EXPECT_TRUE(hintGo.activeSelf()) << "the hint stays: the crowd still needs its line";
+    EXPECT_FALSE(l->isPlaying);
+    StepUntil([] { return false; }, 120);
+    EXPECT_EQ(Pos2(*w), place) << "nobody walks";
+    EXPECT_EQ(House(*l, 0).arrivedwalkerCount, 0);
+
+    // A way round that leaves the reach of both is still a line.
+    outcomes.clear();
+    Stroke({{3, -2.6f}, {4.5f, -2.6f}, {4.5f, -1.8f}, {3.9f, -1.8f}});
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[1], StrokeOutcome::accepted) << StrokeOutcomeName(outcomes[1]);
+    EXPECT_GE(line->positions.size(), 2u);
+    EXPECT_TRUE(l->isPlaying);
+}
+
+TEST_F(DrawLineTest, APooledLineIsColouredAndHiddenBeforeItsFirstPoints) {
+    // The line template leaves its renderer field unset (the one on its object is meant).
+    auto d = std::make_shared<GameData>(*data);
+    d->colors = {{0, 0, 1, 1}, {0, 1, 0, 1}, {1, 0.5f, 0.5f, 1}, {1, 1, 0, 1}};
+    gp->data = d;
+    ASSERT_EQ(dl->linePrefab->renderer.Get(), nullptr);
+    Level* l = PlayLevel({{EColor::green, 1, {0, 0}}}, {{EColor::green, 1, {0, 4}}});
+    Press(WalkerPos(Station(*l, 0)));
+    ASSERT_TRUE(dl->drawing);
+    LinePath* line = dl->currentDrawPath.Get();
+    ASSERT_NE(line, nullptr);
+    hw::LineRenderer* r = line->GetComponent<hw::LineRenderer>();
+    EXPECT_EQ(line->renderer.Get(), r);
+    EXPECT_EQ(r->startColor, (hw::Color{0, 1, 0, 1}));
+    EXPECT_EQ(r->endColor, (hw::Color{0, 1, 0, 1}));
+    EXPECT_FALSE(r->enabled()) << "nothing is shown before the stroke lays its first points";
+    Move({0, 1});
+    EXPECT_TRUE(r->enabled());
+    Release();
+}
+
+TEST_F(DrawLineTest, APressAnywhereOnTheShippedFigureFindsItsWalker) {
+    ShippedAssetsWorld world;
+    ASSERT_TRUE(world.ready);
+    hw::DocumentLoader loader(engine, world.registry, HW_ASSETS_DIR, &world.store);
+    hw::LoadReport report;
+    hw::GameObject* tmpl = loader.LoadTemplate("prefabs/walker_blue.json", report);
+    for (const std::string& line : report.Lines()) ADD_FAILURE() << line;
+    ASSERT_NE(tmpl, nullptr);
+    gp->walkerPrefabs[size_t(ColorIndex(EColor::blue))] = tmpl->GetComponent<Walker>()->handle();
+
+    Level* l = PlayLevel({{EColor::blue, 1, {0, 0}}}, {{EColor::blue, 1, {0, 6}}});
+    Walker* w = (*Station(*l, 0).walkers)[0].Get();
+    ASSERT_NE(w->touchTarget.Get(), nullptr);
+    EXPECT_EQ(w->touchTarget->gameObject().layer(), kLayerWalkerTouch);
+    // Offsets from the walker's place (its feet) over the standing figure, about 1.2 tall.
+    struct Case {
+        const char* where;
+        hw::Vec2 at;
+        StrokeOutcome outcome;
+    } cases[] = {
+        {"feet", {0, 0.05f}, StrokeOutcome::started},
+        {"hand", {0.3f, 0.55f}, StrokeOutcome::started},
+        {"face", {0, 1.0f}, StrokeOutcome::started},
+        {"top of the head", {0.1f, 1.2f}, StrokeOutcome::started},
+        {"well above it", {0, 2.2f}, StrokeOutcome::noCrowd},
+        {"well beside it", {1.2f, 0.6f}, StrokeOutcome::noCrowd},
+    };
+    const hw::Vec2 o = Pos2(*w);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        outcomes.clear();
+        Press(o + c.at);
+        ASSERT_FALSE(outcomes.empty());
+        EXPECT_EQ(outcomes[0], c.outcome) << StrokeOutcomeName(outcomes[0]);
+        ptr.held = false;
+        if (dl->drawing) Release();
+    }
+
+    // A line from the feet still starts at the body's edge, not above the head: trimming
+    // probes the bodies, not the touch targets.
+    Stroke({o + hw::Vec2{0, 0.05f}, {0, 3}, {0, 6}});
+    ASSERT_EQ(dl->paths.size(), 1u);
+    const hw::BoxCollider2D* body = w->bodyCollider.Get();
+    const float bodyTop = o.y + (body->offset().y + body->size().y * 0.5f) * w->scale;
+    EXPECT_NEAR(dl->paths[0]->positions.front().y, bodyTop, 0.01f);
 }

@@ -140,6 +140,59 @@ TEST_F(LevelChecker, EachFaultIsOneLineOfItsKind) {
     }
 }
 
+TEST_F(LevelChecker, ProblemsNameCrowdsAndHousesByColourAndCount) {
+    json level = BaseLevel();
+    Child(level, "s1")["components"][0]["_color"] = "green";
+    Child(level, "s1")["components"][0]["walkerCount"] = 2;
+    Child(level, "s1")["transform"]["position"] = {5.3, -4};
+    Child(level, "h1")["components"][1]["_color"] = "pink";
+    Child(level, "h1")["transform"]["position"] = {0, 9.8};
+    LevelCheckResult r = Check(level);
+    auto has = [&](const std::string& text) {
+        for (const std::string& l : r.errors)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("level.json: [green] Start 2: transform.position: crowd outside the screen"));
+    EXPECT_TRUE(has("level.json: [pink] HOUSE: transform.position: house outside the screen"));
+}
+
+TEST_F(LevelChecker, CrowdTooCloseToAHouseOfItsColourCannotBePlayed) {
+    // The blue crowd of three stands at (0, -4) in one column; its top walker's body reaches
+    // about 0.59 above its place. A line is trimmed within 0.15 of a walker and of a house.
+    struct Case {
+        const char* name;
+        float houseBottom;  // height of the house's lower edge
+        const char* colour;
+        bool error;
+    } cases[] = {
+        {"overlapping the crowd", -3.6f, "blue", true},
+        {"a hair away", -3.3f, "blue", true},
+        {"room for a line", -2.9f, "blue", false},
+        {"another colour, however close", -3.6f, "pink", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json level = BaseLevel();
+        json near = Child(level, "h1");
+        near["id"] = "h2";
+        near["transform"]["position"] = {0, c.houseBottom + 0.5f};
+        near["components"][1]["_color"] = c.colour;
+        near["components"][1]["walkerRequire"] = 1;
+        level["children"].push_back(near);
+        level["components"][0]["targetStations"] = {"h1", "h2"};
+        if (std::string(c.colour) == "blue")  // keep enough walkers for both houses
+            Child(level, "s1")["components"][0]["walkerCount"] = 4;
+        LevelCheckResult r = Check(level);
+        EXPECT_EQ(r.playable(), !c.error) << (r.errors.empty() ? "" : r.errors[0]);
+        bool found = false;
+        for (const std::string& l : r.errors)
+            found = found || l.find("crowd too close to the " + std::string(c.colour) + " house") !=
+                                 std::string::npos;
+        EXPECT_EQ(found, c.error);
+    }
+}
+
 TEST_F(LevelChecker, BrokenFilesAreRefusedWithoutACrash) {
     for (const char* text : {"", "{", "[1,2]", R"({"prefab": "nowhere.json"})"}) {
         std::ofstream(dir / "level.json") << text;

@@ -86,7 +86,11 @@ TEST(LinePathGeometry, PositionAtArcLength) {
                  {0.5f, {0.5f, 0}},
                  {1, {1, 0}},  // a boundary stays in the first
                  {1.5f, {1, 0.5f}},
-                 {3, {1, 2}}};
+                 {3, {1, 2}},
+                 // A length kept by subtracting and adding segments drifts a little past the
+                 // sum of the segments: still the end, not the start of the last segment.
+                 {3.0002f, {1, 2}},
+                 {4, {1, 2}}};
     for (const Case& c : cases) {
         hw::Vec2 p = line->GetPostion(c.d);
         EXPECT_NEAR(p.x, c.p.x, 1e-5f) << c.d;

@@ -19,7 +19,9 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/data/ConfigAsset.h"
 #include "game/gameplay/Coin.h"
 #include "game/gameplay/GameLayers.h"
 #include "game/gameplay/GameplayFixture.h"
@@ -441,6 +443,113 @@ TEST_F(Obstacles, HintLineRunsThroughItsActivePointsInTheColoursLineColour) {
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->positions.size(), 2u);
     EXPECT_EQ(added->startColor, (hw::Color{0, 1, 0, 0.3f}));
+}
+
+TEST_F(Obstacles, EachAcceptedLineClosesTheFirstHintOfItsColourStillShown) {
+    // Two crowds of one colour have two hints of that colour.
+    hw::GameObject& root = engine.CreateGameObject("level");
+    Level* l = root.AddComponent<Level>();
+    hw::GameObject& group = engine.CreateGameObject("hints", &root.transform());
+    auto hint = [&](EColor c) {
+        hw::GameObject& go = engine.CreateGameObject("hint", &group.transform());
+        Hint* h = go.AddComponent<Hint>();
+        h->color = c;
+        l->hints.push_back(h->handle());
+        return &go;
+    };
+    hw::GameObject* blue1 = hint(EColor::blue);
+    hw::GameObject* pink = hint(EColor::pink);
+    hw::GameObject* blue2 = hint(EColor::blue);
+    group.SetActive(false);  // no tutorial: the hints start hidden
+
+    l->CloseHint(EColor::blue);  // the first blue line
+    l->OpenHints();              // then a hint is bought
+    EXPECT_FALSE(blue1->activeInHierarchy());
+    EXPECT_TRUE(blue2->activeInHierarchy());
+    l->CloseHint(EColor::blue);  // the second blue line hides the second hint
+    EXPECT_FALSE(blue2->activeInHierarchy());
+    EXPECT_TRUE(pink->activeInHierarchy());
+    l->CloseHint(EColor::blue);  // none of that colour left open: nothing changes
+    l->CloseHint(EColor::yellow);
+    EXPECT_TRUE(pink->activeInHierarchy());
+}
+
+// ---- stations and houses as loaded ----------------------------------------------------------
+
+TEST_F(Obstacles, CrowdsAndHousesTakeTheirNamesAndLabelsWhenLoaded) {
+    ShippedAssetsWorld w;
+    ASSERT_TRUE(w.ready);
+    hw::test::ScopedTempDir dir("hw-obstacles-names");
+    std::ofstream(dir / "level.json") << R"({
+      "id": "level", "components": [{"type": "Level", "startStations": ["s1"],
+                                     "targetStations": ["one", "three"]}],
+      "children": [
+        {"prefab": "prefabs/start_station.json", "id": "s1", "transform": {"position": [0, -4]},
+         "overrides": {"StartStation/_color": "pink", "StartStation/walkerCount": 4,
+                       "StartStation/level": "level"}},
+        {"prefab": "prefabs/house.json", "id": "one", "transform": {"position": [-2, 5]},
+         "overrides": {"TargetStation/_color": "pink"}},
+        {"prefab": "prefabs/house.json", "id": "three", "transform": {"position": [2, 5]},
+         "overrides": {"TargetStation/_color": "yellow", "TargetStation/walkerRequire": 3}}]})";
+    hw::DocumentLoader loader(engine, w.registry, dir.path(), &w.store);
+    loader.SetFallbackRoots({HW_ASSETS_DIR});
+    hw::LoadReport report;
+    hw::GameObject* level = loader.InstantiatePrefab("level.json", nullptr, report);
+    for (const std::string& line : report.Lines()) ADD_FAILURE() << line;
+    ASSERT_NE(level, nullptr);
+    Level* l = level->GetComponent<Level>();
+    EXPECT_EQ(l->startStations[0]->gameObject().name(), "[pink] Start 4");
+    struct Case {
+        const char* name;
+        bool counter;  // label and counter shown
+    } cases[] = {{"[pink] HOUSE", false}, {"[yellow] HOUSE", true}};
+    for (size_t i = 0; i < 2; ++i) {
+        const TargetStation* h = l->targetStations[i].Get();
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(h->gameObject().name(), cases[i].name);
+        ASSERT_NE(h->labelSR.Get(), nullptr);
+        ASSERT_NE(h->houseText.Get(), nullptr);
+        EXPECT_EQ(h->labelSR->enabled(), cases[i].counter);
+        EXPECT_EQ(h->houseText->enabled(), cases[i].counter);
+        EXPECT_TRUE(h->houseSR->enabled()) << "the house itself always shows";
+    }
+}
+
+// ---- walkers' touch targets -----------------------------------------------------------------
+
+TEST_F(Obstacles, TouchTargetsTakeNoPickupsAndAreInNoMask) {
+    ApplyGameLayerCollisions();
+    for (int layer = 0; layer < hw::LayerMask::kLayerCount; ++layer)
+        EXPECT_TRUE(hw::Physics2D::GetIgnoreLayerCollision(kLayerWalkerTouch, layer)) << layer;
+
+    ShippedAssetsWorld w;
+    ASSERT_TRUE(w.ready);
+    hw::LoadReport report;
+    auto config = LoadConfigAsset<GameData>(w.registry, w.store, "config/game_data.json", report);
+    ASSERT_NE(config, nullptr);
+    for (uint32_t mask : {uint32_t(config->platformLM), uint32_t(config->walkerLM),
+                          uint32_t(config->homeLM), uint32_t(config->trapLM)})
+        EXPECT_EQ(mask & kWalkerTouchMask, 0u);
+
+    hw::DocumentLoader loader(engine, w.registry, HW_ASSETS_DIR, &w.store);
+    hw::GameObject* tmpl = loader.LoadTemplate("prefabs/walker_blue.json", report);
+    for (const std::string& line : report.Lines()) ADD_FAILURE() << line;
+    ASSERT_NE(tmpl, nullptr);
+    gp->walkerPrefabs[size_t(ColorIndex(EColor::blue))] = tmpl->GetComponent<Walker>()->handle();
+    Walker* walker = Spawn(EColor::blue, {0, 0});
+    ASSERT_NE(walker->touchTarget.Get(), nullptr);
+    gp->collectedCoin = 0;
+    // Over the head: only the touch target reaches it.
+    Coin* overHead = Pickup<Coin>({0, 1.05f}, {0.3f, 0.3f});
+    StepUntil([] { return false; }, 5);
+    EXPECT_FALSE(overHead->triggered);
+    EXPECT_EQ(gp->collectedCoin, 0);
+    // At the feet the body takes it as before.
+    Coin* atFeet = Pickup<Coin>({0, 0.3f}, {0.3f, 0.3f});
+    StepUntil([] { return false; }, 5);
+    EXPECT_TRUE(atFeet->triggered);
+    EXPECT_FALSE(overHead->triggered);
+    EXPECT_EQ(gp->collectedCoin, 1);
 }
 
 // ---- bridges --------------------------------------------------------------------------------

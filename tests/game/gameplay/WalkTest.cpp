@@ -277,3 +277,73 @@ TEST_F(Walk, PetsRollAlongAndSitInTheMiddleOfTheirHouse) {
         EXPECT_FLOAT_EQ(p->centerTrfm->localEulerAngles().z, 0);  // the roll is undone
     }
 }
+
+TEST_F(Walk, AWalkThatEndsOnItsFirstStepIsJudged) {
+    // The first step of a walk runs inside CheckAndGo. A crowd of one standing against a trap
+    // dies on it: that walk's end must still be judged, once every walk has started, so the
+    // judge sees the other lines walking.
+    for (bool otherLine : {false, true}) {
+        SCOPED_TRACE(otherLine ? "beside another line" : "the only line");
+        std::vector<StationSetup> stations = {{EColor::blue, 1, {0, 0}}};
+        std::vector<HouseSetup> houses = {{EColor::blue, 1, {0, -6}}};
+        if (otherLine) {
+            stations.push_back({EColor::green, 1, {3, 0}});
+            houses.push_back({EColor::green, 1, {3, 6}});
+        }
+        Level* l = PlayLevel(stations, houses);
+        hw::GameObject& trap = Trap({0.6f, 0.3f}, {0.4f, 0.4f});
+        LinePath* doomed = GiveLine(Station(*l, 0), House(*l, 0), {0, 0.3f}, {0, -6});
+        LinePath* other =
+            otherLine ? GiveLine(Station(*l, 1), House(*l, 1), {3, 0.25f}, {3, 6}) : nullptr;
+        bool otherWalkingWhenJudged = false;
+        doomed->onWalkEnded.Add(
+            [&] { otherWalkingWhenJudged = other != nullptr && other->transporting; });
+        Walker* w = (*Station(*l, 0).walkers)[0].Get();
+
+        ASSERT_TRUE(l->CheckAndGo());
+        EXPECT_TRUE(w->pepsi);
+        EXPECT_EQ(w->lastDeathSfx, 1);
+        EXPECT_FALSE(doomed->transporting);
+        EXPECT_EQ(gp->judgeRequests, 1) << "judged on the frame the walk started";
+        EXPECT_EQ(otherWalkingWhenJudged, otherLine);
+        if (otherLine) {
+            StepUntil([&] { return !other->transporting; });
+            EXPECT_EQ(gp->judgeRequests, 2);
+            EXPECT_EQ(House(*l, 1).arrivedwalkerCount, 1);
+        }
+        l->Done();
+        engine.Destroy(l->gameObject());
+        engine.Destroy(trap);
+        for (auto& h : gp->walkersPool) h->Disable();
+        gp->judgeRequests = 0;
+    }
+}
+
+TEST_F(Walk, ABridgeTakesTheHeadOfTheQueueWhoeverIsNamed) {
+    // Authored width 1 plus one column: scale 0.9, so walkers follow 1.35 apart.
+    Level* l = PlayLevel({{EColor::blue, 3, {0, 0}}}, {{EColor::blue, 3, {0, 8}}}, 1);
+    LinePath* line = GiveLine(Station(*l, 0), House(*l, 0), {0, 0.25f}, {0, 8});
+    ASSERT_TRUE(l->CheckAndGo());
+    StepUntil([&] { return line->headDist > 3; });
+    auto queue = line->walkers;
+    Walker* second = (*queue)[1].Get();
+    Walker* third = (*queue)[2].Get();
+    const float headDist = line->headDist;
+
+    line->AWalkerBridge(*third);  // the head lies down, not the walker named
+    ASSERT_EQ(queue->size(), 2u);
+    EXPECT_EQ(line->GetHeadWalker(), second);
+    EXPECT_NEAR(line->headDist, headDist - 1.35f, 1e-4f) << "the second goes on from its place";
+    EXPECT_NEAR(second->offset2Head, 0, 1e-5f);
+    EXPECT_NEAR(third->offset2Head, 1.35f, 1e-5f);
+    EXPECT_TRUE(line->transporting);
+    EXPECT_EQ(gp->judgeRequests, 0);
+
+    line->AWalkerBridge(*second);
+    line->AWalkerBridge(*second);
+    EXPECT_TRUE(queue->empty());
+    EXPECT_FALSE(line->transporting) << "an empty queue ends the walk";
+    EXPECT_EQ(gp->judgeRequests, 1);
+    line->AWalkerBridge(*second);  // nothing left to take
+    EXPECT_EQ(gp->judgeRequests, 1);
+}
