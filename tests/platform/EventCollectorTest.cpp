@@ -33,10 +33,12 @@ struct Collector {
         std::vector<std::string> ids, events;
         std::string authorization, app, sdk;
     };
-    std::mutex mutex;
-    std::vector<Post> posts;
-    int failures = 0;
-    int failStatus = 500;
+    /// The next `n` posts are answered with `status`.
+    void FailNext(int n, int status = 500) {
+        std::lock_guard lock(mutex);
+        failures = n;
+        failStatus = status;
+    }
 
     /// Names of the events of the accepted posts, in the order they arrived.
     std::vector<std::string> Accepted() {
@@ -71,6 +73,12 @@ struct Collector {
             posts.push_back(std::move(p));
         });
     }
+
+  private:
+    std::mutex mutex;
+    std::vector<Post> posts;
+    int failures = 0;
+    int failStatus = 500;
 };
 
 std::string EventLine(const std::string& name) {
@@ -107,8 +115,8 @@ class EventCollector : public ::testing::Test {
 
     hw::test::ScopedTempDir tmp{"hw-collector"};
     const fs::path outboxDir = tmp / "analytics-outbox";
-    hw::test::LocalHttpServer server;
     Collector collector;
+    hw::test::LocalHttpServer server;
     CollectorSettings settings;
 };
 
@@ -142,7 +150,7 @@ TEST_F(EventCollector, PostsEveryEventInOrderInBatchesWithTheAccount) {
 }
 
 TEST_F(EventCollector, ServerFailingTwiceThenAcceptingGetsEveryEventExactlyOnce) {
-    collector.failures = 2;
+    collector.FailNext(2);
     Backlog(Names("e", 5));
     {
         EventUploader uploader(settings, outboxDir, "analytics");
@@ -184,8 +192,7 @@ TEST_F(EventCollector, KillBetweenWriteAndSendLosesNothing) {
 }
 
 TEST_F(EventCollector, ABatchTheCollectorRefusesIsDroppedAndLaterEventsStillGo) {
-    collector.failures = 1;
-    collector.failStatus = 400;
+    collector.FailNext(1, 400);
     Backlog(Names("r", 5));
     EventUploader uploader(settings, outboxDir, "analytics");
     ASSERT_TRUE(uploader.WaitUntilIdle(10s));

@@ -33,11 +33,7 @@ class RemoteConfig : public ::testing::Test {
   protected:
     void SetUp() override {
         server.http.Get("/config", [this](const httplib::Request&, httplib::Response& res) {
-            ++requests;
-            if (delay.count() > 0) std::this_thread::sleep_for(delay);
-            res.status = status;
-            if (!retryAfter.empty()) res.set_header("Retry-After", retryAfter);
-            res.set_content(body, "application/json");
+            answer.Answer(res);
         });
         server.Start();
     }
@@ -78,30 +74,26 @@ class RemoteConfig : public ::testing::Test {
     }
     /// A first start that fetched and activated `time_show_ads` = 60.
     void Fetched60() {
-        body = R"({"time_show_ads": 60})";
+        answer.Set({200, R"({"time_show_ads": 60})"});
         auto rc = Start();
         ASSERT_EQ(Fetch(*rc), TaskOutcome::Completed);
         Activate(*rc);
         ASSERT_EQ(Long(*rc, "time_show_ads"), 60);
-        body = "{}";
+        answer.Set({});
     }
 
     hw::test::ScopedTempDir tmp{"hw-remote"};
     const fs::path stateFile = tmp / DesktopRemoteConfig::kStateFile;
-    hw::test::LocalHttpServer server;
     MainThreadQueue queue;
     int64_t now = kNow;
-    std::atomic<int> requests{0};
-    int status = 200;
-    std::string body = "{}";
-    std::string retryAfter;
-    std::chrono::milliseconds delay{0};
+    hw::test::CannedAnswer answer;
+    hw::test::LocalHttpServer server;
 };
 
 }  // namespace
 
 TEST_F(RemoteConfig, FetchedValuesActivateAndHoldAfterARestartOffline) {
-    body = R"({"time_show_ads": 60, "level_show_ads": "3", "show_banner": true})";
+    answer.Set({200, R"({"time_show_ads": 60, "level_show_ads": "3", "show_banner": true})"});
     {
         auto rc = Start();
         EXPECT_EQ(Fetch(*rc), TaskOutcome::Completed);
@@ -142,9 +134,7 @@ TEST_F(RemoteConfig, FailedFetchesLeaveTheActiveValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        status = c.status;
-        body = c.body;
-        delay = c.delay;
+        answer.Set({c.status, c.body, "", c.delay});
         auto rc = Start();
         EXPECT_EQ(Fetch(*rc), TaskOutcome::Faulted);
         EXPECT_EQ(rc->Info().lastFetchStatus, LastFetchStatus::Failure);
@@ -152,14 +142,12 @@ TEST_F(RemoteConfig, FailedFetchesLeaveTheActiveValues) {
         Activate(*rc);
         EXPECT_EQ(Long(*rc, "time_show_ads"), 60);
     }
-    delay = 0ms;
 }
 
 TEST_F(RemoteConfig, ThrottlingHoldsFetchesBackUntilItEndsAcrossARestart) {
     ASSERT_NO_FATAL_FAILURE(Fetched60());
-    requests = 0;
-    status = 429;
-    retryAfter = "120";
+    answer.requests = 0;
+    answer.Set({429, "{}", "120"});
     {
         auto rc = Start();
         EXPECT_EQ(Fetch(*rc), TaskOutcome::Faulted);
@@ -167,16 +155,15 @@ TEST_F(RemoteConfig, ThrottlingHoldsFetchesBackUntilItEndsAcrossARestart) {
         EXPECT_EQ(rc->Info().throttledEndTime, kNow + 120);
         EXPECT_EQ(Fetch(*rc), TaskOutcome::Faulted);
         EXPECT_EQ(rc->Info().lastFetchFailureReason, FetchFailureReason::Throttled);
-        EXPECT_EQ(requests, 1) << "no request while throttled";
+        EXPECT_EQ(answer.requests, 1) << "no request while throttled";
         EXPECT_EQ(Long(*rc, "time_show_ads"), 60);
     }
-    status = 200;
-    body = R"({"time_show_ads": 45})";
+    answer.Set({200, R"({"time_show_ads": 45})"});
     now += 119;
     {
         auto rc = Start();
         EXPECT_EQ(Fetch(*rc), TaskOutcome::Faulted) << "the throttle end was kept";
-        EXPECT_EQ(requests, 1);
+        EXPECT_EQ(answer.requests, 1);
     }
     now += 1;
     auto rc = Start();
@@ -205,8 +192,8 @@ TEST(RetryAfter, ReadsDelaySecondsAndHttpDates) {
 
 TEST_F(RemoteConfig, AValueOfTheWrongTypeKeepsWhatTheKeyHad) {
     ASSERT_NO_FATAL_FAILURE(Fetched60());
-    body = R"({"time_show_ads": "sixty", "level_show_ads": 1e30,
-               "app_open_ad_delay": [3], "extra": {"a": 1}})";
+    answer.Set({200, R"({"time_show_ads": "sixty", "level_show_ads": 1e30,
+                        "app_open_ad_delay": [3], "extra": {"a": 1}})"});
     auto rc = Start();
     EXPECT_EQ(Fetch(*rc), TaskOutcome::Completed);
     Activate(*rc);
@@ -217,7 +204,7 @@ TEST_F(RemoteConfig, AValueOfTheWrongTypeKeepsWhatTheKeyHad) {
 }
 
 TEST_F(RemoteConfig, AValueBeyond32BitsIsKeptWhole) {
-    body = R"({"time_show_ads": 4294967356})";
+    answer.Set({200, R"({"time_show_ads": 4294967356})"});
     auto rc = Start();
     EXPECT_EQ(Fetch(*rc), TaskOutcome::Completed);
     Activate(*rc);
@@ -228,7 +215,7 @@ TEST_F(RemoteConfig, NoAddressFailsAtOnceWithoutARequest) {
     auto rc = Start("");
     EXPECT_EQ(Fetch(*rc), TaskOutcome::Faulted);
     EXPECT_EQ(rc->Info().lastFetchFailureReason, FetchFailureReason::Error);
-    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(answer.requests, 0);
 }
 
 TEST_F(RemoteConfig, ADamagedKeptFileStartsFromTheDefaults) {
@@ -238,7 +225,7 @@ TEST_F(RemoteConfig, ADamagedKeptFileStartsFromTheDefaults) {
 }
 
 TEST_F(RemoteConfig, ShutdownDuringAFetchNeitherWaitsForItNorCompletesIt) {
-    delay = 3000ms;
+    answer.Set({200, "{}", "", 3000ms});
     bool completed = false;
     const auto start = std::chrono::steady_clock::now();
     {
@@ -252,5 +239,4 @@ TEST_F(RemoteConfig, ShutdownDuringAFetchNeitherWaitsForItNorCompletesIt) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms);
     queue.Drain();
     EXPECT_FALSE(completed);
-    delay = 0ms;
 }

@@ -10,12 +10,49 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 namespace hw::test {
+
+/// One fixed answer a test changes between requests: the test thread sets it while the server's
+/// threads read it, so it is locked. Declare it before the server, so the server (and any request
+/// still being answered) is gone before it.
+class CannedAnswer {
+  public:
+    struct Reply {
+        int status = 200;
+        std::string body = "{}";
+        std::string retryAfter;
+        std::chrono::milliseconds delay{0};
+    };
+    void Set(Reply reply) {
+        std::lock_guard lock(mutex_);
+        reply_ = std::move(reply);
+    }
+    /// Answers `res` as set (after the delay); counts the request.
+    void Answer(httplib::Response& res) {
+        ++requests;
+        Reply r;
+        {
+            std::lock_guard lock(mutex_);
+            r = reply_;
+        }
+        if (r.delay.count() > 0) std::this_thread::sleep_for(r.delay);
+        res.status = r.status;
+        if (!r.retryAfter.empty()) res.set_header("Retry-After", r.retryAfter);
+        res.set_content(r.body, "application/json");
+    }
+    std::atomic<int> requests{0};
+
+  private:
+    std::mutex mutex_;
+    Reply reply_;
+};
 
 class LocalHttpServer {
   public:

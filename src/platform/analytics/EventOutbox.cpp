@@ -192,8 +192,7 @@ EventOutbox::Batch EventOutbox::Next(size_t maxEvents, size_t maxBytes) {
                 if (nlohmann::json::accept(line)) {
                     batch.lines.emplace_back(line);
                     bytes += line.size() + 1;
-                } else if (!line.empty() && !warnedTorn_) {
-                    warnedTorn_ = true;
+                } else if (!line.empty() && !warnedTorn_.exchange(true)) {
                     spdlog::warn("{}: skipping a damaged event line", SegmentPath(s).string());
                 }
                 if (batch.lines.size() >= maxEvents || bytes >= maxBytes) {
@@ -209,8 +208,7 @@ EventOutbox::Batch EventOutbox::Next(size_t maxEvents, size_t maxBytes) {
         if (!pending.empty()) {
             // A closed segment ending without a newline: the process was killed mid-line.
             batch.end.offset += pending.size();
-            if (!warnedTorn_) {
-                warnedTorn_ = true;
+            if (!warnedTorn_.exchange(true)) {
                 spdlog::warn("{}: skipping a damaged event line", SegmentPath(s).string());
             }
         }

@@ -12,6 +12,7 @@
 // Append is called from the main thread and only ever waits for another append or a short
 // bookkeeping step, never for the disk sync of the acknowledgement.
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -79,9 +80,8 @@ class EventOutbox {
     bool warnedFull_ = false;
     bool warnedWrite_ = false;
 
-    // The sender's side (one thread).
-    Position ack_;
-    bool warnedTorn_ = false;
+    Position ack_;  ///< guarded by mutex_; moved on by the sender only
+    std::atomic<bool> warnedTorn_{false};
 };
 
 }  // namespace hw::platform

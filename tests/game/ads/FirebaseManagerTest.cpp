@@ -71,10 +71,7 @@ class FirebaseManagerTest : public ::testing::Test {
         Services::prefs = prefs.get();
         RetentionClock::SetClock([this] { return LocalDateTime{2023, 1, 1 + day, 12, 0, 0, 0}; });
         server.http.Get("/config", [this](const httplib::Request&, httplib::Response& res) {
-            ++requests;
-            res.status = status;
-            if (!retryAfter.empty()) res.set_header("Retry-After", retryAfter);
-            res.set_content(body, "application/json");
+            answer.Answer(res);
         });
         server.Start();
     }
@@ -157,11 +154,8 @@ class FirebaseManagerTest : public ::testing::Test {
     FirebaseManager* fm = nullptr;
     int day = 10;
 
+    hw::test::CannedAnswer answer;
     hw::test::LocalHttpServer server;
-    std::atomic<int> requests{0};
-    int status = 200;
-    std::string body = "{}";
-    std::string retryAfter;
 
   private:
     std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> log_;
@@ -171,7 +165,8 @@ class FirebaseManagerTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(FirebaseManagerTest, InitCountsTheDayThenStoresTheFetchedNumbersCutTo32Bits) {
-    body = R"({"level_show_ads": 4, "time_show_ads": 4294967356, "app_open_ad_delay": 8589934599})";
+    answer.Set({200,
+                R"({"level_show_ads": 4, "time_show_ads": 4294967356, "app_open_ad_delay": 8589934599})"});
     Start();
     fm->Init();
     EXPECT_FALSE(prefs->HasKey("first_day_played")) << "the check answers in a later frame";
@@ -195,7 +190,7 @@ TEST_F(FirebaseManagerTest, InitCountsTheDayThenStoresTheFetchedNumbersCutTo32Bi
 }
 
 TEST_F(FirebaseManagerTest, TheNextStartOfflineKeepsTheFetchedNumberAndRegistersItAsDefault) {
-    body = R"({"time_show_ads": 60})";
+    answer.Set({200, R"({"time_show_ads": 60})"});
     Start();
     fm->Init();
     ASSERT_TRUE(WaitForLog("AOA delay: "));
@@ -233,9 +228,7 @@ TEST_F(FirebaseManagerTest, FailedFetchesLogTheirReasonAndLeaveTheStoredNumbers)
         GameConfig::SetIntersDelay(60);
         prefs->DeleteKey("level_show_ads");
         fs::remove(dir / platform::DesktopRemoteConfig::kStateFile);
-        status = c.status;
-        retryAfter = c.retryAfter;
-        body = c.body;
+        answer.Set({c.status, c.body, c.retryAfter});
         Start(c.reachable ? server.Url("/config") : Unreachable());
         fm->Init();
         ASSERT_TRUE(WaitForLog(c.reason));
@@ -271,7 +264,7 @@ TEST_F(FirebaseManagerTest, UnavailableDependenciesStopTheStartButNotTheEvents) 
     fm->Init();
     ASSERT_TRUE(WaitForLog("Could not resolve all analytics dependencies: UnavailableMissing"));
     EXPECT_EQ(fm->dependencyStatus, platform::DependencyStatus::UnavailableMissing);
-    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(answer.requests, 0);
     EXPECT_FALSE(prefs->HasKey("first_day_played"));
     EXPECT_FALSE(AnyPacingKeyStored());
 
@@ -282,7 +275,7 @@ TEST_F(FirebaseManagerTest, UnavailableDependenciesStopTheStartButNotTheEvents) 
 }
 
 TEST_F(FirebaseManagerTest, ACompletionForADestroyedSenderIsDropped) {
-    body = R"({"time_show_ads": 60})";
+    answer.Set({200, R"({"time_show_ads": 60})"});
     Start();
     fm->Init();
     engine.Destroy(fm->gameObject());
@@ -292,7 +285,7 @@ TEST_F(FirebaseManagerTest, ACompletionForADestroyedSenderIsDropped) {
         std::this_thread::sleep_for(5ms);
     }
     EXPECT_FALSE(prefs->HasKey("first_day_played"));
-    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(answer.requests, 0);
 }
 
 TEST_F(FirebaseManagerTest, LogEventSendsAnalyticsWithoutParametersThenAttributionWithItself) {
