@@ -56,7 +56,10 @@ class EventOutbox {
     /// True when nothing waits.
     bool Empty();
 
-    Position acknowledged() const { return ack_; }
+    Position acknowledged() const {
+        std::lock_guard lock(mutex_);
+        return ack_;
+    }
     const std::filesystem::path& folder() const { return folder_; }
 
   private:
@@ -71,7 +74,7 @@ class EventOutbox {
     bool usable_ = true;
 
     // Guarded by mutex_: the append side.
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::FILE* out_ = nullptr;
     uint64_t current_ = 0;      ///< segment appended to in this run; 0 before the first append
     uint64_t currentSize_ = 0;
