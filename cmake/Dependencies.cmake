@@ -12,6 +12,8 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 if(HW_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # Local HTTP servers for the network stand-ins' tests, never linked into the game.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(HW_BUILD_BENCH)
   find_package(benchmark REQUIRED)

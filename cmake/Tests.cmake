@@ -42,7 +42,7 @@ hw_test_suite(test_engine_anim    tests/engine/anim    SANITIZE LIBS hw_engine_a
 hw_test_suite(test_engine_ui      tests/engine/ui      LIBS hw_engine_ui)
 hw_test_suite(test_engine_audio   tests/engine/audio   LIBS hw_engine_audio)
 hw_test_suite(test_engine_runtime tests/engine/runtime LIBS hw_engine)
-hw_test_suite(test_platform       tests/platform       LIBS hw_platform)
+hw_test_suite(test_platform       tests/platform       SANITIZE LIBS hw_platform PkgConfig::HTTPLIB)
 hw_test_suite(test_nrbf           tests/game/data/nrbf SANITIZE LIBS hw_nrbf)
 # Counts every allocation of its program, so it is a program of its own.
 hw_test_suite(test_nrbf_memory    tests/game/data/nrbf_memory SANITIZE LIBS hw_game_records)
@@ -50,6 +50,7 @@ hw_test_suite(test_game_records   tests/game/data/records SANITIZE LIBS hw_game_
 hw_test_suite(test_game_data      tests/game/data      LIBS hw_game_data)
 hw_test_suite(test_game_toolkit   tests/game/toolkit   SANITIZE LIBS hw_game_toolkit)
 hw_test_suite(test_game_audio     tests/game/audio     SANITIZE LIBS hw_game_audio)
+hw_test_suite(test_game_ads       tests/game/ads       SANITIZE LIBS hw_game_ads PkgConfig::HTTPLIB)
 hw_test_suite(test_game_gameplay  tests/game/gameplay  SANITIZE LIBS hw_game_gameplay)
 if(TARGET test_game_gameplay AND TARGET hw_atlases)
   add_dependencies(test_game_gameplay hw_atlases)  # the shipped prefabs and catalogue name the atlases

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/DocumentLoader.h"
 #include "engine/data/TypeRegistry.h"
@@ -27,6 +28,8 @@
 #include "game/toolkit/ChangeSceneEffect.h"
 #include "game/toolkit/RegisterToolkitTypes.h"
 #include "game/toolkit/Services.h"
+#include "platform/DesktopPlatform.h"
+#include "platform/PlatformDispatcher.h"
 
 void RegisterGameTypes(hw::TypeRegistry& registry) {
     RegisterToolkitTypes(registry);
@@ -98,6 +101,30 @@ void RegisterGameLoaders(hw::AssetStore& store, const hw::TypeRegistry& registry
     RegisterGameplayLoaders(store, registry);
 }
 
+namespace {
+
+// The SDK stand-ins of one run. The start hook makes them; they go when the app drops its hooks,
+// which is after the engine and every component are gone, and their worker threads stop then.
+struct PlatformOwner {
+    std::unique_ptr<hw::platform::PlatformServices> services;
+    ~PlatformOwner() {
+        if (hw::platform::PlatformServices::current() == services.get())
+            hw::platform::PlatformServices::SetCurrent(nullptr);
+    }
+};
+
+void StartPlatform(hw::Application& a, PlatformOwner& owner) {
+    owner.services = hw::platform::CreateDesktopPlatform(
+        a.options().assetsDir / hw::platform::kPlatformSettingsFile, a.dataFolder());
+    hw::platform::PlatformServices::SetCurrent(owner.services.get());
+    // Delivers the stand-ins' completions every frame, whichever scene is loaded.
+    hw::Engine& engine = a.engine();
+    engine.CreateGameObjectIn(engine.scenes().dontDestroyScene(), "PlatformDispatcher")
+        .AddComponent<hw::platform::PlatformDispatcher>();
+}
+
+}  // namespace
+
 void InstallGame(hw::Application& app) {
     app.SetGameTypes(&RegisterGameTypes);
     app.SetGameLoaders(&RegisterGameLoaders);
@@ -110,13 +137,15 @@ void InstallGame(hw::Application& app) {
         gp.levelBonusPrefabs = LoadLevelTemplates(app.loader(), lists.bonus);
         gp.levelPetModPrefabs = LoadLevelTemplates(app.loader(), lists.pet);
     };
-    app.SetOnStart([](hw::Application& a) {
+    auto platform = std::make_shared<PlatformOwner>();
+    app.SetOnStart([platform](hw::Application& a) {
         Services::prefs = &a.preferences();
         Services::tweens = &a.tweens();
         Services::vibration = a.device().vibration.get();
         GameManager::dataFolder = a.dataFolder().string();
         GameManager::appVersion = hw::AppInfo::FromBuild().version;
         ApplyGameLayerCollisions();
+        StartPlatform(a, *platform);
         return true;
     });
 }

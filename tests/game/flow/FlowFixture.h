@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/prefs/Preferences.h"
 #include "game/ads/BridgeController.h"
 #include "game/ads/FirebaseManager.h"
@@ -25,6 +27,7 @@
 #include "game/screens/TrySkinSetController.h"
 #include "game/screens/VictoryUI.h"
 #include "game/toolkit/Services.h"
+#include "platform/DesktopPlatform.h"
 #include "support/ScopedTempDir.h"
 
 namespace flow_test {
@@ -41,6 +44,9 @@ struct FlowFixture : BasicGameplayFixture<GamePlay> {
         Services::prefs = prefs.get();
         GameManager::dataFolder = dir.string();
         GameManager::appVersion = "1.0.0";
+        // The desktop analytics stand-ins, keeping their event log in the test's folder.
+        hw::platform::InstallDesktopAnalytics(platform, dir);
+        hw::platform::PlatformServices::SetCurrent(&platform);
         gm = engine.CreateGameObject("GameManager").AddComponent<GameManager>();
 
         hw::GameObject& root = gp->gameObject();
@@ -72,6 +78,7 @@ struct FlowFixture : BasicGameplayFixture<GamePlay> {
         engine.Step(kStep);
     }
     ~FlowFixture() override {
+        hw::platform::PlatformServices::SetCurrent(nullptr);
         Services::Reset();
         GameManager::dataFolder.clear();
     }
@@ -158,16 +165,21 @@ struct FlowFixture : BasicGameplayFixture<GamePlay> {
     bool Shown(const hw::Handle<hw::GameObject>& h) const {
         return h.Get() != nullptr && h.Get()->activeSelf();
     }
+    /// The names of the analytics events logged so far, oldest first.
     std::vector<std::string> Events() const {
         std::vector<std::string> out;
         std::ifstream in(dir / VOLQ::FirebaseManager::kLogFile);
-        for (std::string line; std::getline(in, line);) out.push_back(line);
+        for (std::string line; std::getline(in, line);) {
+            const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+            if (j.is_object() && j.value("sdk", "") == "analytics") out.push_back(j.value("event", ""));
+        }
         return out;
     }
 
     hw::test::ScopedTempDir tmp{"hw-flow"};
     const fs::path dir = tmp.path();
     std::unique_ptr<hw::Preferences> prefs;
+    hw::platform::PlatformServices platform;
     GameManager* gm = nullptr;
     DrawLine* dl = nullptr;
     VOLQ::BridgeController* bridge = nullptr;

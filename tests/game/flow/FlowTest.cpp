@@ -162,7 +162,7 @@ TEST_F(Flow, ReplayGoesThroughAnInterstitialFromTheConfiguredLevel) {
         EXPECT_EQ(bridge->interRequests,
                   id >= 3 ? std::vector<std::string>{placement} : std::vector<std::string>{});
         ASSERT_FALSE(Events().empty());
-        EXPECT_EQ(Events().back(), R"({"event":")" + placement + R"("})");
+        EXPECT_EQ(Events().back(), placement);
     }
     bridge->interRequests.clear();
     gp->Replay(true);
