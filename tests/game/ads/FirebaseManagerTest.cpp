@@ -96,6 +96,12 @@ class FirebaseManagerTest : public ::testing::Test {
         fm = engine.CreateGameObject("Ads").AddComponent<FirebaseManager>();
     }
     void Start() { Start(server.Url("/config")); }
+    /// Ends the previous start's services, so their workers have written what they keep
+    /// before the test removes it (otherwise a late write brings back the last case's state).
+    void StopServices() {
+        platform::PlatformServices::SetCurrent(nullptr);
+        services.reset();
+    }
     /// An address nothing listens on.
     std::string Unreachable() {
         hw::test::LocalHttpServer gone;
@@ -197,6 +203,7 @@ TEST_F(FirebaseManagerTest, TheNextStartOfflineKeepsTheFetchedNumberAndRegisters
     ASSERT_EQ(GameConfig::IntersDelay(), 60);
 
     // The next start: no service to reach, and only the preference store remembers.
+    StopServices();
     fs::remove(dir / platform::DesktopRemoteConfig::kStateFile);
     day = 11;
     Start(Unreachable());
@@ -227,6 +234,7 @@ TEST_F(FirebaseManagerTest, FailedFetchesLogTheirReasonAndLeaveTheStoredNumbers)
         SCOPED_TRACE(c.what);
         GameConfig::SetIntersDelay(60);
         prefs->DeleteKey("level_show_ads");
+        StopServices();
         fs::remove(dir / platform::DesktopRemoteConfig::kStateFile);
         answer.Set({c.status, c.body, c.retryAfter});
         Start(c.reachable ? server.Url("/config") : Unreachable());
