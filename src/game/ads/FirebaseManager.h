@@ -13,6 +13,9 @@ class FirebaseManager : public hw::ComponentT<FirebaseManager> {
   public:
     static constexpr const char* kLogFile = "analytics.jsonl";
 
+    /// Starts analytics and remote configuration, once, from the ad bridge's start-up (this
+    /// stand-in has nothing to start).
+    void Init() {}
     void LogEvent(const std::string& name) { Append(name); }
     /// What LogEvent does, for callers that have no sender component.
     static void Append(const std::string& name);

@@ -1,30 +1,34 @@
 #pragma once
 // The game scene's controller with its screens, ad bridge, line drawing and records: a
-// temporary data folder with a preference store, the app controller holding fresh records,
-// and level templates built in code so each test lists exactly the levels it needs.
+// temporary data folder with a preference store, the app controller holding fresh records (and
+// its "no ads" notice), the real ad stack over fake SDKs (support/AdsRig.h: a test says what
+// the SDK has ready and raises its events), and level templates built in code so each test
+// lists exactly the levels it needs.
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/prefs/Preferences.h"
 #include "game/ads/BridgeController.h"
 #include "game/ads/FirebaseManager.h"
-#include "game/data/GameManager.h"
 #include "game/ads/RegisterAdsTypes.h"
+#include "game/data/GameManager.h"
 #include "game/flow/GamePlay.h"
 #include "game/flow/RegisterFlowTypes.h"
-#include "game/screens/RegisterScreenTypes.h"
 #include "game/gameplay/DrawLine.h"
 #include "game/gameplay/GameplayFixture.h"
 #include "game/screens/LevelBonusUI.h"
 #include "game/screens/LoseUI.h"
+#include "game/screens/RegisterScreenTypes.h"
 #include "game/screens/SlotMachine.h"
 #include "game/screens/TrySkinSetController.h"
 #include "game/screens/VictoryUI.h"
 #include "game/toolkit/Services.h"
+#include "support/AdsRig.h"
 #include "support/ScopedTempDir.h"
 
 namespace flow_test {
@@ -42,6 +46,9 @@ struct FlowFixture : BasicGameplayFixture<GamePlay> {
         GameManager::dataFolder = dir.string();
         GameManager::appVersion = "1.0.0";
         gm = engine.CreateGameObject("GameManager").AddComponent<GameManager>();
+        hw::GameObject& notice = engine.CreateGameObject("noAds", &gm->transform());
+        notice.SetActive(false);
+        gm->noAds2ShowUI = notice.handle();
 
         hw::GameObject& root = gp->gameObject();
         auto panel = [&](const char* name) -> hw::GameObject& {
@@ -63,9 +70,8 @@ struct FlowFixture : BasicGameplayFixture<GamePlay> {
         dl = engine.CreateGameObject("DrawLine", &root.transform()).AddComponent<DrawLine>();
         gp->drawLine = dl->handle();
 
-        hw::GameObject& ads = engine.CreateGameObject("Ads");
-        bridge = ads.AddComponent<VOLQ::BridgeController>();
-        bridge->firebaseManager = ads.AddComponent<VOLQ::FirebaseManager>()->handle();
+        ads = hw::test::AdsRig::Build(engine);
+        bridge = ads.bridge;
 
         gp->userData = &gm->userData();
         gp->petmodData = &gm->petmodData();
@@ -164,9 +170,28 @@ struct FlowFixture : BasicGameplayFixture<GamePlay> {
         for (std::string line; std::getline(in, line);) out.push_back(line);
         return out;
     }
+    /// The names of the events sent so far.
+    std::vector<std::string> EventNames() const {
+        std::vector<std::string> out;
+        for (const std::string& line : Events()) {
+            nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+            if (j.is_object()) out.push_back(j.value("event", j.value("name", std::string())));
+        }
+        return out;
+    }
+    hw::test::FakeAdMediation& sdk() { return *platform.mediation; }
+    /// Accepts the bonus offer and watches its rewarded video to the end.
+    void AcceptBonus() {
+        sdk().MakeRewardedAvailable(true);
+        Bonus()._Accept();
+        sdk().WatchRewarded(true);
+    }
+    bool NoticeShown() const { return Shown(gm->noAds2ShowUI); }
 
     hw::test::ScopedTempDir tmp{"hw-flow"};
     const fs::path dir = tmp.path();
+    hw::test::FakePlatform platform;
+    hw::test::AdsRig ads;
     std::unique_ptr<hw::Preferences> prefs;
     GameManager* gm = nullptr;
     DrawLine* dl = nullptr;
