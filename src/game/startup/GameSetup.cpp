@@ -1,6 +1,8 @@
 #include "game/startup/GameSetup.h"
 
 #include <spdlog/spdlog.h>
+
+#include <memory>
 #include "engine/device/AppInfo.h"
 #include "engine/device/DeviceServices.h"
 
@@ -11,13 +13,13 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/io/TextFile.h"
 #include "engine/runtime/Application.h"
+#include "game/ads/RegisterAdsTypes.h"
 #include "game/audio/RegisterAudioTypes.h"
 #include "game/data/GameManager.h"
 #include "game/data/RatingPrompt.h"
-#include "game/gameplay/GameLayers.h"
-#include "game/ads/RegisterAdsTypes.h"
 #include "game/flow/GamePlay.h"
 #include "game/flow/RegisterFlowTypes.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/RegisterDrawLine.h"
 #include "game/gameplay/RegisterGameplayTypes.h"
@@ -27,6 +29,8 @@
 #include "game/toolkit/ChangeSceneEffect.h"
 #include "game/toolkit/RegisterToolkitTypes.h"
 #include "game/toolkit/Services.h"
+#include "platform/DesktopPlatform.h"
+#include "platform/PlatformServices.h"
 
 void RegisterGameTypes(hw::TypeRegistry& registry) {
     RegisterToolkitTypes(registry);
@@ -98,7 +102,30 @@ void RegisterGameLoaders(hw::AssetStore& store, const hw::TypeRegistry& registry
     RegisterGameplayLoaders(store, registry);
 }
 
-void InstallGame(hw::Application& app) {
+namespace {
+
+// The platform services of one run. Held by the start hook, so they outlive the engine (the
+// app destroys its engine before its hooks) and are gone with the app.
+struct RunPlatform {
+    std::unique_ptr<hw::platform::PlatformServices> services;
+    ~RunPlatform() {
+        if (services && hw::platform::PlatformServices::current() == services.get())
+            hw::platform::PlatformServices::SetCurrent(nullptr);
+    }
+};
+
+constexpr const char* kPlatformSettingsFile = "config/platform.json";
+
+// The ad stand-ins: what the settings say, over the window or the headless surface.
+void InstallAds(hw::Application& a, hw::platform::PlatformServices& services) {
+    hw::platform::DesktopPlatformOptions options;
+    options.headless = a.options().headless;
+    hw::platform::InstallDesktopAds(services, options);
+}
+
+}  // namespace
+
+void InstallGame(hw::Application& app, GameInstallOptions options) {
     app.SetGameTypes(&RegisterGameTypes);
     app.SetGameLoaders(&RegisterGameLoaders);
     app.SetSceneDocument(0, "Loading", "scenes/loading.json");
@@ -110,10 +137,18 @@ void InstallGame(hw::Application& app) {
         gp.levelBonusPrefabs = LoadLevelTemplates(app.loader(), lists.bonus);
         gp.levelPetModPrefabs = LoadLevelTemplates(app.loader(), lists.pet);
     };
-    app.SetOnStart([](hw::Application& a) {
+    auto platform = std::make_shared<RunPlatform>();
+    app.SetOnStart([platform, options](hw::Application& a) {
         Services::prefs = &a.preferences();
         Services::tweens = &a.tweens();
         Services::vibration = a.device().vibration.get();
+        Services::network = a.device().network.get();
+        platform->services = std::make_unique<hw::platform::PlatformServices>();
+        platform->services->settings = hw::platform::PlatformSettings::FromFile(
+            !options.platformSettings.empty() ? options.platformSettings
+                                              : a.options().assetsDir / kPlatformSettingsFile);
+        if (options.ads) InstallAds(a, *platform->services);
+        hw::platform::PlatformServices::SetCurrent(platform->services.get());
         GameManager::dataFolder = a.dataFolder().string();
         GameManager::appVersion = hw::AppInfo::FromBuild().version;
         ApplyGameLayerCollisions();
