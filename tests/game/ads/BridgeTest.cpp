@@ -8,6 +8,7 @@
 
 #include "AdsFixture.h"
 #include "engine/device/INetworkReachability.h"
+#include "game/ads/PreInterUI.h"
 
 namespace ads_test {
 namespace {
@@ -164,6 +165,29 @@ TEST_F(Bridge, StartUpWaitsForANetworkThenStartsAppOpenAdsMediationAndAnalyticsO
     Frames(2);
     EXPECT_EQ(platform.appOpen->initializations, 1);
     EXPECT_EQ(sdk().inits, 1);
+}
+
+}  // namespace
+}  // namespace ads_test
+
+namespace ads_test {
+namespace {
+
+TEST_F(Bridge, ThePreInterstitialNoticeCallsBackAfterItsDurationAndHidesASecondLater) {
+    engine.clock().SetTimeScale(0);  // it counts unscaled time
+    hw::GameObject& go = engine.CreateGameObject("preInter");
+    go.SetActive(false);
+    auto* notice = go.AddComponent<VOLQ::PreInterUI>();
+    notice->duration = 1.5f;
+    notice->Show(Count());
+    EXPECT_TRUE(go.activeSelf());
+    int frames = 0;
+    while (calls == 0 && frames < 40) Frames(1), ++frames;
+    EXPECT_EQ(frames * kDt, 1.5f);
+    EXPECT_TRUE(go.activeSelf()) << "still shown after the callback";
+    while (go.activeSelf() && frames < 80) Frames(1), ++frames;
+    EXPECT_EQ(frames * kDt, 2.5f);
+    EXPECT_EQ(calls, 1);
 }
 
 }  // namespace
