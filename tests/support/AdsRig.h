@@ -39,9 +39,10 @@ struct FakePlatform {
         services.analytics = std::move(an);
         hw::platform::PlatformServices::SetCurrent(&services);
     }
+    /// A world made inside another test's world hands the SDKs back when it goes.
     ~FakePlatform() {
         if (hw::platform::PlatformServices::current() == &services)
-            hw::platform::PlatformServices::SetCurrent(nullptr);
+            hw::platform::PlatformServices::SetCurrent(previous_);
     }
     FakePlatform(const FakePlatform&) = delete;
     FakePlatform& operator=(const FakePlatform&) = delete;
@@ -51,6 +52,9 @@ struct FakePlatform {
     FakeAppOpenAds* appOpen = nullptr;
     FakeAttribution* attribution = nullptr;
     FakeAnalytics* analytics = nullptr;
+
+  private:
+    hw::platform::PlatformServices* previous_ = hw::platform::PlatformServices::current();
 };
 
 struct AdsRig {

@@ -121,7 +121,7 @@ void AdOverlay::Build() {
 
     // The "creative": the part of an ad that takes a player away when tapped.
     hw::GameObject& creative = Element(
-        root, "Creative", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {920, 1180}});
+        root, "Creative", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {920, 1180}});
     Fill(creative, kCreative, true);
     creative.AddComponent<hw::Button>()->onClick.AddListener([self] {
         if (AdOverlay* o = self.Get()) o->Click();
