@@ -78,7 +78,9 @@ void BM_PlaySixtyWalkers(benchmark::State& state) {
         false;  // the frame is built and drawn into the list; pixels are the GPU's
     o.dataDir = dir / "data";
     hw::Application app(o);
-    InstallGame(app);
+    GameInstallOptions install;
+    install.ads = false;  // the measure is the level's; no ad overlay comes up meanwhile
+    InstallGame(app, install);
     const auto fillLists = GamePlay::onCreated;
     GamePlay::onCreated = [&](GamePlay& gp) {
         fillLists(gp);

@@ -12,6 +12,7 @@
 #include "app/AssetsCheck.h"
 #include "app/PlayLevel.h"
 #include "app/RecordCommand.h"
+#include "engine/runtime/AppFocus.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/EngineAssets.h"
 #include "engine/runtime/Logging.h"
@@ -34,7 +35,39 @@ struct Options {
     std::string screenshot;
     std::string audioOut;
     bool debugColliders = false;
+    std::string focus;
 };
+
+// A scripted change of the app's focus: at the start of `frame`, to the foreground or not.
+struct FocusChange {
+    int frame;
+    bool foreground;
+};
+
+// "bg@300,fg@900" (also "background@", "foreground@"): frames counted from 0.
+bool ParseFocus(const std::string& text, std::vector<FocusChange>& out) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string item = text.substr(start, end - start);
+        const size_t at = item.find('@');
+        if (at == std::string::npos) return false;
+        const std::string what = item.substr(0, at), frame = item.substr(at + 1);
+        FocusChange c{0, false};
+        if (what == "fg" || what == "foreground")
+            c.foreground = true;
+        else if (what != "bg" && what != "background")
+            return false;
+        if (frame.empty() || frame.size() > 9) return false;
+        for (char ch : frame)
+            if (ch < '0' || ch > '9') return false;
+        c.frame = std::stoi(frame);
+        out.push_back(c);
+        start = end + 1;
+    }
+    return !out.empty();
+}
 
 // "WxH" with both sides 1..16384 (a bigger surface could not be allocated anyway).
 bool ParseScreen(const std::string& text, int& w, int& h) {
@@ -72,8 +105,19 @@ int RunGame(const Options& opt, bool seedGiven) {
     ao.screenshotPath = opt.screenshot;
     ao.audioOutPath = opt.audioOut;
     ao.debugColliders = opt.debugColliders;
+    std::vector<FocusChange> focus;
+    if (!opt.focus.empty() && !ParseFocus(opt.focus, focus)) {
+        spdlog::error("--focus: expected a list like 'bg@300,fg@900', got '{}'", opt.focus);
+        return kExitFailure;
+    }
     Application app(ao);
     InstallGame(app);
+    if (!focus.empty())
+        // Between frames, as the window's focus events come.
+        app.SetBeforeFrame([focus](Application&, int frame) {
+            for (const FocusChange& c : focus)
+                if (c.frame == frame) AppFocus::Notify(c.foreground);
+        });
     const int status = app.Run();
     Services::Reset();
     return status;
@@ -116,6 +160,8 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--screenshot", opt.screenshot, "write the last frame as this PNG");
     app.add_option("--audio-out", opt.audioOut, "headless: write the sound as this WAV");
     app.add_flag("--debug-colliders", opt.debugColliders, "draw collider outlines over the frame");
+    app.add_option("--focus", opt.focus,
+                   "scripted app focus changes by frame, e.g. 'bg@300,fg@900' (headless runs)");
 
     // record dump FILE.vp | record write IN.json OUT.vp
     auto* record = app.add_subcommand("record", "save records: dump to JSON, write from JSON");

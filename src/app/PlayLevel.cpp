@@ -212,7 +212,10 @@ int RunPlayLevel(const PlayLevelOptions& opt) {
     bool levelLoaded = true;
 
     Application app(ao);
-    InstallGame(app);
+    // Nothing may cover the level being proved: no ad network in this run.
+    GameInstallOptions install;
+    install.ads = false;
+    InstallGame(app, install);
     GamePlay::onCreated = [&](GamePlay& gp) {
         std::vector<hw::Handle<Level>> one = LoadLevelTemplates(app.loader(), {levelPath.string()});
         if (one.empty() || one[0].Get() == nullptr) {

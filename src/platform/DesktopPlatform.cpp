@@ -7,6 +7,8 @@
 #include "platform/analytics/EventLog.h"
 #include "platform/analytics/EventUploader.h"
 #include "platform/attribution/DesktopAttribution.h"
+#include "platform/ads/DesktopAdMediation.h"
+#include "platform/appopen/DesktopAppOpenAds.h"
 
 namespace hw::platform {
 
@@ -53,6 +55,17 @@ void InstallDesktopAnalytics(PlatformServices& services, const std::filesystem::
     services.remoteConfig = std::make_unique<DesktopRemoteConfig>(
         services.mainThread, RemoteConfigSettings::Read(settings),
         dataFolder.empty() ? std::filesystem::path{} : dataFolder / DesktopRemoteConfig::kStateFile);
+}
+
+void InstallDesktopAds(PlatformServices& services, const DesktopPlatformOptions& options) {
+    DesktopAdsOptions ads;
+    ads.headless = options.headless;
+    services.adMediation =
+        std::make_unique<DesktopAdMediation>(services.settings, services.mainThread, ads);
+    DesktopAppOpenOptions appOpen;
+    appOpen.headless = options.headless;
+    services.appOpenAds =
+        std::make_unique<DesktopAppOpenAds>(services.settings, services.mainThread, appOpen);
 }
 
 }  // namespace hw::platform

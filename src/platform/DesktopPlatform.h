@@ -24,4 +24,12 @@ std::unique_ptr<PlatformServices> CreateDesktopPlatform(const std::filesystem::p
 /// and sends nothing.
 void InstallDesktopAnalytics(PlatformServices& services, const std::filesystem::path& dataFolder);
 
+struct DesktopPlatformOptions {
+    /// A run nobody can click (headless): full-screen ads close themselves.
+    bool headless = false;
+};
+
+/// Ads: the simulated ad-mediation network and the app-open ads (settings "ads", "appOpen").
+void InstallDesktopAds(PlatformServices& services, const DesktopPlatformOptions& options);
+
 }  // namespace hw::platform

@@ -4,6 +4,7 @@
 // `PlatformServices::current()`, which may be null (a test that does not need ads): callers then
 // behave as if no SDK was initialised.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/MainThreadQueue.h"
@@ -20,6 +21,9 @@ struct PlatformServices {
     PlatformSettings settings;
     /// Worker threads post their completions here; PlatformDispatcher drains it every frame.
     MainThreadQueue mainThread;
+    /// The frame whose queue was last drained (PlatformDispatcher drains once per frame).
+    uint32_t lastDispatchedFrame = 0;
+    bool dispatchedOnce = false;
 
     std::unique_ptr<IAdMediation> adMediation;
     std::unique_ptr<IAppOpenAds> appOpenAds;

@@ -99,6 +99,9 @@ TEST(CommandLineTest, BadOptionsExitNonZeroWithAMessage) {
         {{"--headless", "--frames", "2", "--seed", "minus"}, "--seed"},
         {{"--no-such-option"}, "no-such-option"},
         {{"--frames", "2", "--audio-out", "x.wav"}, "--audio-out needs --headless"},
+        {{"--headless", "--frames", "2", "--focus", "sideways@3"}, "--focus"},
+        {{"--headless", "--frames", "2", "--focus", "bg@"}, "--focus"},
+        {{"--headless", "--frames", "2", "--focus", "bg@1,fg"}, "--focus"},
     };
     for (const auto& c : cases) {
         ScopedTempDir dir;
@@ -106,6 +109,24 @@ TEST(CommandLineTest, BadOptionsExitNonZeroWithAMessage) {
         EXPECT_NE(r.status, 0) << c.args.back();
         EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.args.back() << "\n" << r.err;
     }
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(CommandLineTest, AScriptedReturnToTheForegroundShowsAnAppOpenAd) {
+    // The launch ad shows once one loads and closes itself a second after its countdown; the
+    // next one waits for the app to come back, 20 s into the run.
+    ScopedTempDir dir;
+    Result r = Homeward(dir, {"--headless", "--frames", "1230", "--fixed-dt", "--screen",
+                              "108x192", "--focus", "bg@1100,fg@1200"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Count(r.err, "App state changed to Background"), 1u) << r.err;
+    EXPECT_EQ(Count(r.err, "App state changed to Foreground"), 1u);
+    EXPECT_EQ(Count(r.err, "Displayed app open ad"), 2u) << r.err;
 }
 
 TEST(CommandLineTest, MalformedSceneDocumentGivesANamedErrorAndNoCrash) {

@@ -103,8 +103,12 @@ void SceneManager::UnloadActive() {
 
 void SceneManager::PutInPlay() {
     active_->state_ = Scene::State::Playing;
-    // Index loop: Awake of one root may add roots (they activate on creation and are skipped).
-    for (size_t i = 0; i < active_->roots_.size(); ++i) engine_.RefreshActive(*active_->roots_[i]);
+    // Over the roots as built: Awake of one root may add roots (they activate on creation), and
+    // may move its own root out of this scene (DontDestroyOnLoad), which must not make the loop
+    // skip the root after it.
+    const std::vector<GameObject*> built = active_->roots_;
+    for (GameObject* root : built)
+        if (!root->destroyed()) engine_.RefreshActive(*root);
     for (size_t i = 0; i < engine_.listeners_.size(); ++i)
         engine_.listeners_[i]->OnSceneLoaded(*active_);
 }

@@ -49,9 +49,16 @@ void ShowInter(const std::function<void()>& success, const std::string& placemen
     success();
 }
 
-void ShowRewarded(const std::function<void()>& success, const std::string& placement) {
+// The reward comes while a video plays, frames later, and the bridge outlives the game scene:
+// it is granted only while the controller that asked still exists.
+void ShowRewarded(const hw::Handle<GamePlay>& self, const std::function<void()>& success,
+                  const std::string& placement) {
     if (VOLQ::BridgeController* b = VOLQ::BridgeController::instance())
-        b->ShowRewardedAds(success, placement);
+        b->ShowRewardedAds(
+            [self, success] {
+                if (self.Get() != nullptr) success();
+            },
+            placement);
     else
         spdlog::warn("GamePlay: no ad bridge; '{}' not granted", placement);
 }
@@ -401,6 +408,7 @@ void GamePlay::SkipCurrenLevel() {
         return;
     }
     ShowRewarded(
+        handle(),
         [this] {
             if (Level* level = playingLevel.Get()) level->Done();
             if (currentMod == EMod::pet_mod) {
@@ -470,6 +478,7 @@ void GamePlay::Hint(bool showReward) {
         return;
     }
     ShowRewarded(
+        handle(),
         [this] {
             Show(hintBtn, false);
             if (Level* level = playingLevel.Get()) level->OpenHints();

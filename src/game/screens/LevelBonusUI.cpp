@@ -1,6 +1,12 @@
 #include "game/screens/LevelBonusUI.h"
 
+#include <spdlog/spdlog.h>
+
+#include <string>
+
 #include "engine/core/GameObject.h"
+#include "game/ads/BridgeController.h"
+#include "game/data/GameManager.h"
 
 void LevelBonusUI::Show(std::function<void()> onAccept, std::function<void()> onReject) {
     onAccept_ = std::move(onAccept);
@@ -9,7 +15,20 @@ void LevelBonusUI::Show(std::function<void()> onAccept, std::function<void()> on
 }
 
 void LevelBonusUI::_Accept() {
-    Answer(true);
+    if (!waiting()) return;
+    VOLQ::BridgeController* bridge = VOLQ::BridgeController::instance();
+    if (bridge == nullptr) {
+        spdlog::warn("LevelBonusUI: no ad bridge; the bonus level cannot be paid for");
+        return;
+    }
+    GameManager* gm = GameManager::instance();
+    const int32_t bonusId = gm != nullptr ? gm->userData().currentLevelBonusId : 0;
+    // Paid with a rewarded video; without one the bridge shows its notice and the offer stays.
+    bridge->ShowRewardedAds(
+        [self = handle()] {
+            if (LevelBonusUI* ui = self.Get()) ui->Answer(true);
+        },
+        "PlayLevelBonus_" + std::to_string(bonusId));
 }
 void LevelBonusUI::_Reject() {
     Answer(false);

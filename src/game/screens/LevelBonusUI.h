@@ -1,6 +1,7 @@
 #pragma once
 // LevelBonusUI: the bonus-level offer. Show opens it with two answers; exactly one of them is
-// called, once, by the panel's accept or reject button.
+// called, once: accepting costs a watched rewarded video ("PlayLevelBonus_" + the bonus level
+// id) and answers when the reward is earned; refusing answers at once.
 
 #include <functional>
 

@@ -1,7 +1,9 @@
 #pragma once
 // LoseUI: the screen shown after a lost level; a plain panel with next-level, replay and home
-// buttons in this build (their actions are the flow's ResultScreens).
+// buttons in this build (their actions are the flow's ResultScreens). One second after it
+// opens it asks for an interstitial ("lose ") from the level GameConfig::LevelShowInterAd() on.
 
+#include "engine/core/Sequence.h"
 #include "game/flow/FlowScreens.h"
 
 class LoseUI : public hw::ComponentT<LoseUI, LoseScreen> {
@@ -17,4 +19,7 @@ class LoseUI : public hw::ComponentT<LoseUI, LoseScreen> {
     void _NextLevel();
     void _Replay();
     void _Home();
+
+  private:
+    hw::Sequence interstitial(float delaySec);
 };

@@ -1,8 +1,9 @@
 #pragma once
 // VictoryUI: the screen shown after a won level. In this build it is a plain panel: Open shows
 // it (after the open delay, so the player sees the last walkers get home) and its buttons lead
-// on (next level, replay, home); the coin flight, skin bar and ad pacing come with the full
-// result screen.
+// on (next level, replay, home). From the level GameConfig::LevelShowInterAd() on, opening goes
+// through an interstitial request named "Victory_" ("BonusLevel_") + the level id; below it that
+// name is logged as an event. The coin flight and skin bar come with the full result screen.
 
 #include "game/flow/FlowScreens.h"
 
@@ -25,6 +26,7 @@ class VictoryUI : public hw::ComponentT<VictoryUI, VictoryScreen> {
     void _Home();
 
   private:
+    void StartOpening();
     void Show();
     bool opened_ = false;
 };

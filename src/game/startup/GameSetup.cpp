@@ -1,6 +1,8 @@
 #include "game/startup/GameSetup.h"
 
 #include <spdlog/spdlog.h>
+
+#include <memory>
 #include "engine/device/AppInfo.h"
 #include "engine/device/DeviceServices.h"
 
@@ -12,13 +14,13 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/io/TextFile.h"
 #include "engine/runtime/Application.h"
+#include "game/ads/RegisterAdsTypes.h"
 #include "game/audio/RegisterAudioTypes.h"
 #include "game/data/GameManager.h"
 #include "game/data/RatingPrompt.h"
-#include "game/gameplay/GameLayers.h"
-#include "game/ads/RegisterAdsTypes.h"
 #include "game/flow/GamePlay.h"
 #include "game/flow/RegisterFlowTypes.h"
+#include "game/gameplay/GameLayers.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/RegisterDrawLine.h"
 #include "game/gameplay/RegisterGameplayTypes.h"
@@ -30,6 +32,7 @@
 #include "game/toolkit/Services.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/PlatformDispatcher.h"
+#include "platform/PlatformServices.h"
 
 void RegisterGameTypes(hw::TypeRegistry& registry) {
     RegisterToolkitTypes(registry);
@@ -103,20 +106,31 @@ void RegisterGameLoaders(hw::AssetStore& store, const hw::TypeRegistry& registry
 
 namespace {
 
-// The SDK stand-ins of one run. The start hook makes them; they go when the app drops its hooks,
-// which is after the engine and every component are gone, and their worker threads stop then.
-struct PlatformOwner {
+// The SDK stand-ins of one run. Held by the start hook, so they outlive the engine (the app
+// destroys its engine before its hooks) and are gone with the app; their worker threads stop then.
+struct RunPlatform {
     std::unique_ptr<hw::platform::PlatformServices> services;
-    ~PlatformOwner() {
-        if (hw::platform::PlatformServices::current() == services.get())
+    ~RunPlatform() {
+        if (services && hw::platform::PlatformServices::current() == services.get())
             hw::platform::PlatformServices::SetCurrent(nullptr);
     }
 };
 
-void StartPlatform(hw::Application& a, PlatformOwner& owner) {
-    owner.services = hw::platform::CreateDesktopPlatform(
-        a.options().assetsDir / hw::platform::kPlatformSettingsFile, a.dataFolder());
-    hw::platform::PlatformServices::SetCurrent(owner.services.get());
+void StartPlatform(hw::Application& a, const GameInstallOptions& options, RunPlatform& run) {
+    run.services = std::make_unique<hw::platform::PlatformServices>();
+    hw::platform::PlatformServices& services = *run.services;
+    services.settings = hw::platform::PlatformSettings::FromFile(
+        !options.platformSettings.empty()
+            ? options.platformSettings
+            : a.options().assetsDir / hw::platform::kPlatformSettingsFile);
+    hw::platform::InstallDesktopAnalytics(services, a.dataFolder());
+    if (options.ads) {
+        // The ad stand-ins draw over the window or the headless surface.
+        hw::platform::DesktopPlatformOptions adOptions;
+        adOptions.headless = a.options().headless;
+        hw::platform::InstallDesktopAds(services, adOptions);
+    }
+    hw::platform::PlatformServices::SetCurrent(&services);
     // Delivers the stand-ins' completions every frame, whichever scene is loaded.
     hw::Engine& engine = a.engine();
     engine.CreateGameObjectIn(engine.scenes().dontDestroyScene(), "PlatformDispatcher")
@@ -125,7 +139,7 @@ void StartPlatform(hw::Application& a, PlatformOwner& owner) {
 
 }  // namespace
 
-void InstallGame(hw::Application& app) {
+void InstallGame(hw::Application& app, GameInstallOptions options) {
     app.SetGameTypes(&RegisterGameTypes);
     app.SetGameLoaders(&RegisterGameLoaders);
     app.SetSceneDocument(0, "Loading", "scenes/loading.json");
@@ -137,15 +151,16 @@ void InstallGame(hw::Application& app) {
         gp.levelBonusPrefabs = LoadLevelTemplates(app.loader(), lists.bonus);
         gp.levelPetModPrefabs = LoadLevelTemplates(app.loader(), lists.pet);
     };
-    auto platform = std::make_shared<PlatformOwner>();
-    app.SetOnStart([platform](hw::Application& a) {
+    auto platform = std::make_shared<RunPlatform>();
+    app.SetOnStart([platform, options](hw::Application& a) {
         Services::prefs = &a.preferences();
         Services::tweens = &a.tweens();
         Services::vibration = a.device().vibration.get();
+        Services::network = a.device().network.get();
         GameManager::dataFolder = a.dataFolder().string();
         GameManager::appVersion = hw::AppInfo::FromBuild().version;
         ApplyGameLayerCollisions();
-        StartPlatform(a, *platform);
+        StartPlatform(a, options, *platform);
         return true;
     });
 }

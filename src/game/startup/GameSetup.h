@@ -38,6 +38,15 @@ void RegisterGameTypes(hw::TypeRegistry& registry);
 /// The game's asset loaders (configuration and skin catalogue by path).
 void RegisterGameLoaders(hw::AssetStore& store, const hw::TypeRegistry& registry);
 
+struct GameInstallOptions {
+    /// The desktop ad stand-ins (simulated mediation and app-open ads). Off for runs where no
+    /// overlay may cover the game (play-level): the game then runs as if no ad SDK started.
+    bool ads = true;
+    /// The platform settings file; empty: config/platform.json in the assets folder.
+    std::filesystem::path platformSettings;
+};
+
 /// Registers the game's types, scenes (0 loading, 1 game) and start-up hooks on `app`; call
-/// before app.Run().
-void InstallGame(hw::Application& app);
+/// before app.Run(). The start hook also builds the run's platform services (the phone SDKs'
+/// stand-ins, from config/platform.json), current until `app` is destroyed.
+void InstallGame(hw::Application& app, GameInstallOptions options = {});

@@ -58,6 +58,29 @@ TEST_F(SceneFixture, LoadSceneReplacesObjectsButKeepsDontDestroyOnLoad) {
     EXPECT_LT(destroyedAt, awakeAt);
 }
 
+// A root that keeps itself alive from Awake (an app object, an ad bridge) leaves the scene's
+// root list while the scene is being put in play: the roots after it still wake.
+struct KeepSelf : ComponentT<KeepSelf> {
+    void Awake() override { engine().scenes().DontDestroyOnLoad(gameObject()); }
+};
+
+TEST_F(SceneFixture, RootsAfterOneThatKeepsItselfStillWake) {
+    engine.scenes().Register(3, "Keeping", [this](Scene& s, int) {
+        engine.CreateGameObjectIn(s, "first").AddComponent<Logger>(&journal, "first");
+        engine.CreateGameObjectIn(s, "keeper").AddComponent<KeepSelf>();
+        engine.CreateGameObjectIn(s, "second").AddComponent<Logger>(&journal, "second");
+        engine.CreateGameObjectIn(s, "third").AddComponent<Logger>(&journal, "third");
+        return false;
+    });
+    engine.scenes().LoadScene(3);
+    engine.Step(kDt);
+    EXPECT_EQ(Filter(journal, "Awake"), (Journal{"first:Awake", "second:Awake", "third:Awake"}));
+    GameObject* keeper = engine.Find("keeper");
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(keeper->scene(), &engine.scenes().dontDestroyScene());
+    EXPECT_EQ(engine.scenes().activeScene().rootCount(), 3);
+}
+
 TEST_F(SceneFixture, SynchronousBuilderMayCreateObjectsWithoutNamingTheScene) {
     engine.scenes().Register(2, "Plain", [this](Scene&, int) {
         engine.CreateGameObject("plain").AddComponent<Logger>(&journal, "plain");

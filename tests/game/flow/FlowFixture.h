@@ -1,11 +1,14 @@
 #pragma once
 // The game scene's controller with its screens, ad bridge, line drawing and records: a
-// temporary data folder with a preference store, the app controller holding fresh records,
-// and level templates built in code so each test lists exactly the levels it needs.
+// temporary data folder with a preference store, the app controller holding fresh records (and
+// its "no ads" notice), the real ad stack over fake SDKs (support/AdsRig.h: a test says what
+// the SDK has ready and raises its events), and level templates built in code so each test
+// lists exactly the levels it needs.
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -14,20 +17,20 @@
 #include "engine/prefs/Preferences.h"
 #include "game/ads/BridgeController.h"
 #include "game/ads/FirebaseManager.h"
-#include "game/data/GameManager.h"
 #include "game/ads/RegisterAdsTypes.h"
+#include "game/data/GameManager.h"
 #include "game/flow/GamePlay.h"
 #include "game/flow/RegisterFlowTypes.h"
-#include "game/screens/RegisterScreenTypes.h"
 #include "game/gameplay/DrawLine.h"
 #include "game/gameplay/GameplayFixture.h"
 #include "game/screens/LevelBonusUI.h"
 #include "game/screens/LoseUI.h"
+#include "game/screens/RegisterScreenTypes.h"
 #include "game/screens/SlotMachine.h"
 #include "game/screens/TrySkinSetController.h"
 #include "game/screens/VictoryUI.h"
 #include "game/toolkit/Services.h"
-#include "platform/DesktopPlatform.h"
+#include "support/AdsRig.h"
 #include "support/ScopedTempDir.h"
 
 namespace flow_test {
@@ -44,10 +47,10 @@ struct FlowFixture : BasicGameplayFixture<GamePlay> {
         Services::prefs = prefs.get();
         GameManager::dataFolder = dir.string();
         GameManager::appVersion = "1.0.0";
-        // The desktop analytics stand-ins, keeping their event log in the test's folder.
-        hw::platform::InstallDesktopAnalytics(platform, dir);
-        hw::platform::PlatformServices::SetCurrent(&platform);
         gm = engine.CreateGameObject("GameManager").AddComponent<GameManager>();
+        hw::GameObject& notice = engine.CreateGameObject("noAds", &gm->transform());
+        notice.SetActive(false);
+        gm->noAds2ShowUI = notice.handle();
 
         hw::GameObject& root = gp->gameObject();
         auto panel = [&](const char* name) -> hw::GameObject& {
@@ -69,9 +72,8 @@ struct FlowFixture : BasicGameplayFixture<GamePlay> {
         dl = engine.CreateGameObject("DrawLine", &root.transform()).AddComponent<DrawLine>();
         gp->drawLine = dl->handle();
 
-        hw::GameObject& ads = engine.CreateGameObject("Ads");
-        bridge = ads.AddComponent<VOLQ::BridgeController>();
-        bridge->firebaseManager = ads.AddComponent<VOLQ::FirebaseManager>()->handle();
+        ads = hw::test::AdsRig::Build(engine);
+        bridge = ads.bridge;
 
         gp->userData = &gm->userData();
         gp->petmodData = &gm->petmodData();
@@ -166,20 +168,27 @@ struct FlowFixture : BasicGameplayFixture<GamePlay> {
         return h.Get() != nullptr && h.Get()->activeSelf();
     }
     /// The names of the analytics events logged so far, oldest first.
+    /// The names of the analytics events sent so far, oldest first.
     std::vector<std::string> Events() const {
         std::vector<std::string> out;
-        std::ifstream in(dir / VOLQ::FirebaseManager::kLogFile);
-        for (std::string line; std::getline(in, line);) {
-            const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-            if (j.is_object() && j.value("sdk", "") == "analytics") out.push_back(j.value("event", ""));
-        }
+        for (const auto& e : platform.analytics->events) out.push_back(e.name);
         return out;
     }
+    std::vector<std::string> EventNames() const { return Events(); }
+    hw::test::FakeAdMediation& sdk() { return *platform.mediation; }
+    /// Accepts the bonus offer and watches its rewarded video to the end.
+    void AcceptBonus() {
+        sdk().MakeRewardedAvailable(true);
+        Bonus()._Accept();
+        sdk().WatchRewarded(true);
+    }
+    bool NoticeShown() const { return Shown(gm->noAds2ShowUI); }
 
     hw::test::ScopedTempDir tmp{"hw-flow"};
     const fs::path dir = tmp.path();
+    hw::test::FakePlatform platform;
+    hw::test::AdsRig ads;
     std::unique_ptr<hw::Preferences> prefs;
-    hw::platform::PlatformServices platform;
     GameManager* gm = nullptr;
     DrawLine* dl = nullptr;
     VOLQ::BridgeController* bridge = nullptr;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/Text.h"
 #include "game/ads/GameConfig.h"
 #include "game/gameplay/HumanBridge.h"
@@ -108,7 +110,7 @@ TEST_F(Flow, BonusLevelOfferedAfterThreeWins) {
         f.gp->PlayCurrent();
         LevelBonusUI& offer = f.Bonus();
         EXPECT_EQ(offer.gameObject().activeSelf(), c.answer >= 0);
-        if (c.answer == 1) offer._Accept();
+        if (c.answer == 1) f.AcceptBonus();
         if (c.answer == 0) offer._Reject();
         EXPECT_EQ(f.PlayingName(), c.played);
         EXPECT_EQ(f.gm->userData().isPlayingBonusLevel, c.answer == 1);
@@ -123,7 +125,7 @@ TEST_F(Flow, BonusWinAdvancesTheBonusSequenceOnly) {
     gp->levelBonusPrefabs.push_back(Simple("B0"));
     gp->levelBonusCheck = 3;
     gp->PlayCurrent();
-    Bonus()._Accept();
+    AcceptBonus();
     ASSERT_NO_FATAL_FAILURE(DrawAllAndGo());
     StepUntil([&] { return !Playing()->isPlaying; });
     EXPECT_TRUE(Victory().isOpen());
@@ -151,40 +153,77 @@ TEST_F(Flow, SlotMachineConsideredEveryFifthStart) {
 
 TEST_F(Flow, ReplayGoesThroughAnInterstitialFromTheConfiguredLevel) {
     VOLQ::GameConfig::SetLevelShowInterAd(3);
+    VOLQ::GameConfig::SetIntersDelay(0);  // every request is due
     NormalLevels(6);
     for (const int id : {2, 5}) {
         SCOPED_TRACE(id);
-        bridge->interRequests.clear();
+        sdk().interstitialReady = true;
+        sdk().shownInterstitials.clear();
         gp->playingLevelId = id;
         gp->Replay(false);
-        EXPECT_EQ(PlayingName(), "L" + std::to_string(id));
+        EXPECT_EQ(PlayingName(), "L" + std::to_string(id)) << "the replay does not wait for the ad";
         const std::string placement = "Replay_" + std::to_string(id);
-        EXPECT_EQ(bridge->interRequests,
+        EXPECT_EQ(sdk().shownInterstitials,
                   id >= 3 ? std::vector<std::string>{placement} : std::vector<std::string>{});
+        if (id >= 3) {
+            EXPECT_EQ(EventNames().back(), "INTER_AD_DISPLAYED");
+            sdk().ev.onInterstitialAdClosed.Raise();  // the placement is logged at the close
+        }
         ASSERT_FALSE(Events().empty());
         EXPECT_EQ(Events().back(), placement);
     }
-    bridge->interRequests.clear();
+    sdk().interstitialReady = true;
+    sdk().shownInterstitials.clear();
     gp->Replay(true);
-    EXPECT_TRUE(bridge->interRequests.empty()) << "an ignored interstitial is not asked for";
+    EXPECT_TRUE(sdk().shownInterstitials.empty()) << "an ignored interstitial is not asked for";
 }
 
-TEST_F(Flow, SkipCostsAnAdOnlyOnTheCurrentNormalLevel) {
+TEST_F(Flow, SkipCostsAWatchedVideoOnlyOnTheCurrentNormalLevel) {
     NormalLevels(3);
     gp->levelBonusPrefabs.push_back(Simple("B0"));
     gp->levelBonusCheck = 3;
     gp->PlayCurrent();
-    Bonus()._Accept();
+    AcceptBonus();
     ASSERT_EQ(PlayingName(), "B0");
+    sdk().shownRewarded.clear();
     gp->SkipCurrenLevel();
-    EXPECT_TRUE(bridge->rewardedRequests.empty());
+    EXPECT_TRUE(sdk().shownRewarded.empty());
     EXPECT_EQ(PlayingName(), "L0") << "back to the normal sequence";
     EXPECT_EQ(gm->userData().currentLevelBonusId, 0) << "a skipped bonus level stays unfinished";
 
     gp->SkipCurrenLevel();
-    EXPECT_EQ(bridge->rewardedRequests, std::vector<std::string>{"SkipLevel"});
+    EXPECT_EQ(sdk().shownRewarded, std::vector<std::string>{"SkipLevel"});
+    EXPECT_EQ(gm->userData().currentLevelId, 0) << "nothing is skipped before the reward";
+    sdk().WatchRewarded(false);
+    EXPECT_EQ(PlayingName(), "L0") << "a video closed early skips nothing";
+    gp->SkipCurrenLevel();
+    sdk().WatchRewarded(true);
     EXPECT_EQ(gm->userData().currentLevelId, 1);
     EXPECT_EQ(PlayingName(), "L1");
+
+    sdk().MakeRewardedAvailable(false);
+    gp->SkipCurrenLevel();
+    EXPECT_TRUE(NoticeShown()) << "no video ready: the player is told";
+    EXPECT_EQ(PlayingName(), "L1");
+}
+
+TEST_F(Flow, AcceptingTheBonusOfferWithNoVideoReadyKeepsItOpen) {
+    NormalLevels(3);
+    gp->levelBonusPrefabs.push_back(Simple("B0"));
+    gp->levelBonusCheck = 3;
+    gp->PlayCurrent();
+    ASSERT_TRUE(Bonus().waiting());
+    Bonus()._Accept();
+    EXPECT_TRUE(NoticeShown());
+    EXPECT_TRUE(Bonus().waiting());
+    EXPECT_TRUE(Bonus().gameObject().activeSelf());
+    EXPECT_EQ(Playing(), nullptr);
+    sdk().MakeRewardedAvailable(true);
+    Bonus()._Accept();
+    EXPECT_EQ(sdk().shownRewarded, std::vector<std::string>{"PlayLevelBonus_0"});
+    sdk().WatchRewarded(true);
+    EXPECT_EQ(PlayingName(), "B0");
+    EXPECT_FALSE(Bonus().gameObject().activeSelf());
 }
 
 TEST_F(Flow, ExhaustedListShowsItsScreenAndRestartsFromTheBeginning) {
@@ -210,7 +249,7 @@ TEST_F(Flow, GoingHomeTearsTheLevelDown) {
     gp->levelBonusPrefabs.push_back(Simple("B0"));
     gp->levelBonusCheck = 3;
     gp->PlayCurrent();
-    Bonus()._Accept();
+    AcceptBonus();
     ASSERT_NO_FATAL_FAILURE(DrawAllAndGo());
     engine.Step(kStep);
     gp->GoHome();
@@ -222,7 +261,9 @@ TEST_F(Flow, GoingHomeTearsTheLevelDown) {
     EXPECT_FALSE(Shown(gp->coinText));
     EXPECT_TRUE(dl->paths.empty());
     for (const auto& w : gp->walkersPool) EXPECT_FALSE(w.Get()->gameObject().activeSelf());
-    EXPECT_EQ(bridge->interRequests, std::vector<std::string>{"OpenHomeUI"});
+    const std::vector<std::string> events = EventNames();
+    EXPECT_NE(std::find(events.begin(), events.end(), "OpenHomeUI"), events.end())
+        << "the way home asks for an interstitial (paced away this early in the run)";
     const int judged = gp->judgeRequests;
     StepUntil([] { return false; }, 300);
     EXPECT_EQ(gp->judgeRequests, judged);
@@ -246,19 +287,36 @@ TEST_F(Flow, PetModeWinAdvancesThePetRecordOnly) {
     EXPECT_TRUE(gp->trySkinSetController.Get()->gameObject().activeSelf());
 }
 
-TEST_F(Flow, HintFromTheButtonGoesThroughARewardedAd) {
+TEST_F(Flow, HintFromTheButtonCostsAWatchedVideo) {
     NormalLevels(1);
     gp->PlayCurrent();
     ASSERT_TRUE(Shown(gp->hintBtn));
+    sdk().MakeRewardedAvailable(true);
     gp->Hint(true);
-    EXPECT_EQ(bridge->rewardedRequests, std::vector<std::string>{"Hint"});
+    EXPECT_EQ(sdk().shownRewarded, std::vector<std::string>{"Hint"});
+    EXPECT_TRUE(Shown(gp->hintBtn)) << "nothing before the reward";
+    sdk().WatchRewarded(false);
+    EXPECT_TRUE(Shown(gp->hintBtn)) << "a video closed early buys no hint";
+    gp->Hint(true);
+    sdk().WatchRewarded(true);
     EXPECT_FALSE(Shown(gp->hintBtn));
 
     gp->PlayCurrent();
     ASSERT_TRUE(Shown(gp->hintBtn)) << "shown again at every level start";
     gp->Hint(false);
-    EXPECT_EQ(bridge->rewardedRequests.size(), 1u) << "tutorial hints cost no ad";
+    EXPECT_EQ(sdk().shownRewarded.size(), 2u) << "tutorial hints cost no ad";
     EXPECT_FALSE(Shown(gp->hintBtn));
+}
+
+TEST_F(Flow, ARewardThatArrivesAfterTheControllerIsGoneGrantsNothing) {
+    NormalLevels(1);
+    gp->PlayCurrent();
+    sdk().MakeRewardedAvailable(true);
+    gp->Hint(true);
+    engine.Destroy(gp->gameObject());  // the game scene went away while the video played
+    engine.Step(kStep);                // and its memory with it
+    sdk().WatchRewarded(true);         // must not reach the destroyed controller
+    EXPECT_EQ(EventNames().back(), "REWARD_AD_COMPLETED");
 }
 
 TEST_F(Flow, LevelCaptionFollowsTheLevelPlayedAndGoesBlankForABonusLevel) {
@@ -285,7 +343,7 @@ TEST_F(Flow, LevelCaptionFollowsTheLevelPlayedAndGoesBlankForABonusLevel) {
     EXPECT_EQ(nextText->text, "Level 2") << "the player's next level";
     gp->levelBonusCheck = 3;
     gp->PlayCurrent();
-    Bonus()._Accept();
+    AcceptBonus();
     EXPECT_EQ(text->text, "") << "bonus levels carry no number";
 
     go.SetActive(false);  // hidden: no longer follows

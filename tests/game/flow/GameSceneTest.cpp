@@ -11,6 +11,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/runtime/Application.h"
 #include "engine/ui/Button.h"
+#include "game/ads/BridgeController.h"
+#include "game/data/GameManager.h"
+#include "game/data/RatingPrompt.h"
 #include "game/flow/GamePlay.h"
 #include "game/gameplay/Level.h"
 #include "game/startup/GameSetup.h"
@@ -85,6 +88,47 @@ TEST(GameScene, PlayButtonStartsTheCurrentLevelAndHomeComesBack) {
     EXPECT_TRUE(coveredMidway) << "the way home fades through a cover";
     EXPECT_TRUE(homeAgain);
     EXPECT_TRUE(levelGone);
+}
+
+TEST(GameScene, TheLoadingSceneKeepsTheAdBridgeAndAuthorsTheNoticeAndThePrompt) {
+    hw::test::ScopedTempDir tmp("hw-gamescene");
+    hw::ApplicationOptions o;
+    o.headless = true;
+    o.fixedDt = true;
+    o.frames = 60;
+    o.dataDir = tmp.path();
+    o.rasterizeEveryFrame = false;
+    hw::Application app(o);
+    InstallGame(app);
+    bool kept = false, started = false, prompt = false, hiddenAtFirst = false, shown = false;
+    bool granted = false, closed = false;
+    app.SetBeforeFrame([&](hw::Application& a, int frame) {
+        GamePlay* gp = GamePlay::instance();
+        GameManager* gm = GameManager::instance();
+        if (gp == nullptr || gm == nullptr) return;
+        VOLQ::BridgeController* bridge = VOLQ::BridgeController::instance();
+        if (frame == 10) {
+            ASSERT_NE(bridge, nullptr) << "the bridge lives on in the game scene";
+            kept = bridge->gameObject().scene() == &a.engine().scenes().dontDestroyScene();
+            started = bridge->initialized();
+            prompt = gm->rateGameUI.Get() != nullptr;
+            hiddenAtFirst = gm->noAds2ShowUI.Get() != nullptr && !Shown(gm->noAds2ShowUI);
+            // No rewarded video has loaded this early: the player is told.
+            bridge->ShowRewardedAds([&] { granted = true; }, "Hint");
+            shown = Shown(gm->noAds2ShowUI);
+        }
+        if (frame == 12) Press(a.engine(), "noAdsOk");
+        if (frame == 59) closed = !Shown(gm->noAds2ShowUI);
+    });
+    EXPECT_EQ(app.Run(), 0);
+    Services::Reset();
+    EXPECT_TRUE(kept);
+    EXPECT_TRUE(started) << "the loading scene started the ads (a network is reachable)";
+    EXPECT_TRUE(prompt) << "the rating prompt is wired to the app object";
+    EXPECT_TRUE(hiddenAtFirst);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(granted);
+    EXPECT_TRUE(closed) << "its OK button closes the notice";
 }
 
 }  // namespace
