@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cfloat>
 #include <cmath>
+
+#include "engine/io/JsonText.h"
 
 namespace hw::app {
 
@@ -10,11 +13,18 @@ namespace {
 
 using json = nlohmann::json;
 
+// A number the player's float coordinates can hold (converting a larger one is undefined).
+bool IsFloat(const json& v) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= double(FLT_MAX);
+}
+
 bool ReadNumber(const json& j, const char* key, float& out, std::string& error,
                 const std::string& where) {
     if (!j.contains(key)) return true;
     const json& v = j.at(key);
-    if (!v.is_number() || !std::isfinite(v.get<double>())) {
+    if (!IsFloat(v)) {
         error = where + "." + key + ": expected a number";
         return false;
     }
@@ -27,9 +37,10 @@ bool ReadNumber(const json& j, const char* key, float& out, std::string& error,
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string_view file,
                                               std::string& error) {
     const std::string name(file);
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = name + ": not valid JSON";
+    json doc;
+    std::string why;
+    if (!ParseJson(text, doc, why)) {
+        error = name + ": not valid JSON: " + why;
         return std::nullopt;
     }
     if (!doc.is_object() || !doc.contains("strokes") || !doc["strokes"].is_array()) {
@@ -46,15 +57,16 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             return std::nullopt;
         }
         Stroke stroke;
-        const json points = s.value("points", json::array());
+        static const json kNoPoints = json::array();
+        auto found = s.find("points");
+        const json& points = found != s.end() ? *found : kNoPoints;
         if (!points.is_array() || points.empty()) {
             error = where + ".points: expected at least one [x, y] point";
             return std::nullopt;
         }
         for (size_t k = 0; k < points.size(); ++k) {
             const json& p = points[k];
-            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() ||
-                !std::isfinite(p[0].get<double>()) || !std::isfinite(p[1].get<double>())) {
+            if (!p.is_array() || p.size() != 2 || !IsFloat(p[0]) || !IsFloat(p[1])) {
                 error = where + ".points[" + std::to_string(k) + "]: expected [x, y]";
                 return std::nullopt;
             }
@@ -83,13 +95,17 @@ float ScriptPlayer::Length(const Stroke& s) {
     return total;
 }
 
-Vec2 ScriptPlayer::PointAt(const Stroke& s, float distance) const {
-    for (size_t i = 1; i < s.points.size(); ++i) {
+// The distance only grows along a stroke, so the walk goes on from the segment reached last
+// frame: a stroke of many points costs one pass, not one pass per frame.
+Vec2 ScriptPlayer::PointAt(const Stroke& s, float distance) {
+    for (; segment_ < s.points.size(); ++segment_) {
+        const size_t i = segment_;
         const float seg = Vec2::Distance(s.points[i - 1], s.points[i]);
-        if (distance <= seg) {
-            return seg > 0 ? Vec2::Lerp(s.points[i - 1], s.points[i], distance / seg) : s.points[i];
+        const float along = distance - segmentStart_;
+        if (along <= seg) {
+            return seg > 0 ? Vec2::Lerp(s.points[i - 1], s.points[i], along / seg) : s.points[i];
         }
-        distance -= seg;
+        segmentStart_ += seg;
     }
     return s.points.back();
 }
@@ -109,14 +125,17 @@ PointerSample ScriptPlayer::Next(float dt) {
             if (waited_ + 1e-6f < s.wait) return out;
             phase_ = Phase::Moving;
             travelled_ = 0;
+            length_ = Length(s);
+            segment_ = 1;
+            segmentStart_ = 0;
             out.down = true;
             out.held = true;
             out.world = s.points.front();
-            if (Length(s) <= 0) phase_ = Phase::Arrived;
+            if (length_ <= 0) phase_ = Phase::Arrived;
             return out;
         case Phase::Moving: {
             travelled_ += s.speed * dt;
-            const float total = Length(s);
+            const float total = length_;
             out.held = true;
             if (travelled_ >= total) {
                 out.world = s.points.back();
