@@ -107,8 +107,8 @@ class DocumentLoader {
     Template* GetTemplate(std::string_view path);
     bool ReadFile(const std::string& file, std::string& error, std::string& text);
     /// `depthProblem` is set when the text nests too deeply (its deep part is left out).
-    static bool ParseDocument(std::string_view text, std::string& error,
-                              std::string& depthProblem, nlohmann::json& out);
+    static bool ParseDocument(std::string_view text, std::string& error, std::string& depthProblem,
+                              nlohmann::json& out);
     std::vector<GameObject*> BuildRoots(const nlohmann::json& doc, Scene& scene, Build& b,
                                         bool single);
     GameObject* BuildObject(const nlohmann::json& node, Scene& scene, Transform* parent, Build& b,
@@ -143,7 +143,7 @@ class DocumentLoader {
     std::vector<std::filesystem::path> fallbackRoots_;
     AssetStore* assets_;
     std::map<std::string, std::unique_ptr<Template>> templates_;
-    std::vector<std::unique_ptr<Template>> discarded_;  // handed out, no longer cached
+    std::vector<std::unique_ptr<Template>> discarded_;           // handed out, no longer cached
     std::map<std::string, std::filesystem::path> outsideFiles_;  // template key -> file
     int depth_ = 0;    // objects on the path being built, across nested prefab builds
     int deepest_ = 0;  // the deepest level reached in the current template or document

@@ -51,7 +51,7 @@ bool AssetFolders::Normalize(std::string_view ref, fs::path& out, std::string& e
     }
     fs::path n = p.lexically_normal();
     if (n.empty() || *n.begin() == "..") {
-        error = "the path leaves the assets folder";
+        error = "the path leaves the folders documents and assets are read from";
         return false;
     }
     out = std::move(n);
@@ -81,7 +81,9 @@ AssetFolders::Result AssetFolders::Resolve(std::string_view ref) const {
         for (const fs::path& f : real_) inside = inside || IsWithin(real, f);
         if (!inside) {
             r.status = Status::Refused;
-            r.error = "the path leads outside the assets folder through a link";
+            r.error =
+                "the path leads outside the folders documents and assets are read from (through a "
+                "link)";
             return r;
         }
         r.status = Status::Found;

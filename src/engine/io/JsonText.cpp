@@ -83,10 +83,8 @@ bool ParseJsonCut(std::string_view text, json& out, std::string& error, std::str
     if (at == std::string_view::npos) return ParseJson(text, out, error, maxDepth);
     // The library's parser keeps its own stack on the heap; values it is told to drop are
     // skipped without being built.
-    json::parser_callback_t keepShallow = [maxDepth](int depth, json::parse_event_t event,
-                                                     json&) {
-        if (event == json::parse_event_t::object_start ||
-            event == json::parse_event_t::array_start)
+    json::parser_callback_t keepShallow = [maxDepth](int depth, json::parse_event_t event, json&) {
+        if (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start)
             return depth < maxDepth;
         return true;
     };

@@ -81,8 +81,8 @@ bool ReadTextFile(const std::filesystem::path& path, std::string& out, std::stri
     return ReadAll(path, out, error, maxBytes);
 }
 
-bool ReadTextFile(const std::filesystem::path& path, std::vector<uint8_t>& out,
-                  std::string& error, uintmax_t maxBytes) {
+bool ReadTextFile(const std::filesystem::path& path, std::vector<uint8_t>& out, std::string& error,
+                  uintmax_t maxBytes) {
     return ReadAll(path, out, error, maxBytes);
 }
 

@@ -25,8 +25,8 @@ inline constexpr uintmax_t kMaxTextAssetBytes = uintmax_t(4) << 20;
 bool ReadTextFile(const std::filesystem::path& path, std::string& out, std::string& error,
                   uintmax_t maxBytes = kMaxReadBytes);
 /// The same read, for callers that decode bytes rather than text.
-bool ReadTextFile(const std::filesystem::path& path, std::vector<uint8_t>& out,
-                  std::string& error, uintmax_t maxBytes = kMaxReadBytes);
+bool ReadTextFile(const std::filesystem::path& path, std::vector<uint8_t>& out, std::string& error,
+                  uintmax_t maxBytes = kMaxReadBytes);
 
 /// The same reads for callers that need no reason.
 bool ReadTextFile(const std::filesystem::path& path, std::string& out);

@@ -54,7 +54,8 @@ bool TextureAtlas::LoadFromText(SDL_Renderer* renderer, std::string_view text,
         return false;
     }
     // The image lies beside the atlas or below it, never elsewhere on the machine.
-    AssetFolders::Result imageFile = AssetFolders({baseDir.empty() ? std::string(".") : baseDir}).Resolve(image->get<std::string>());
+    AssetFolders::Result imageFile = AssetFolders({baseDir.empty() ? std::string(".") : baseDir})
+                                         .Resolve(image->get<std::string>());
     if (imageFile.status == AssetFolders::Status::Refused) {
         spdlog::error("{}: atlas: image: '{}': {}", file, image->get<std::string>(),
                       imageFile.error);

@@ -44,8 +44,7 @@ void RegisterEngineLoaders(AssetStore& store, const RenderDevice* device,
     // The texture and atlas types stand in for a broken image with a visible checker; a
     // document naming a missing file is still an authoring error, so it is reported here.
     store.RegisterLoader<TextureAtlas>(
-        [renderer](const AssetRequest& req,
-                          std::string& error) -> std::shared_ptr<TextureAtlas> {
+        [renderer](const AssetRequest& req, std::string& error) -> std::shared_ptr<TextureAtlas> {
             const std::filesystem::path path = Resolve(req);
             if (!IsFile(path)) {
                 error = "no such file";
