@@ -95,17 +95,13 @@ float ScriptPlayer::Length(const Stroke& s) {
     return total;
 }
 
-// The distance only grows along a stroke, so the walk goes on from the segment reached last
-// frame: a stroke of many points costs one pass, not one pass per frame.
-Vec2 ScriptPlayer::PointAt(const Stroke& s, float distance) {
-    for (; segment_ < s.points.size(); ++segment_) {
-        const size_t i = segment_;
+Vec2 ScriptPlayer::PointAt(const Stroke& s, float distance) const {
+    for (size_t i = 1; i < s.points.size(); ++i) {
         const float seg = Vec2::Distance(s.points[i - 1], s.points[i]);
-        const float along = distance - segmentStart_;
-        if (along <= seg) {
-            return seg > 0 ? Vec2::Lerp(s.points[i - 1], s.points[i], along / seg) : s.points[i];
+        if (distance <= seg) {
+            return seg > 0 ? Vec2::Lerp(s.points[i - 1], s.points[i], distance / seg) : s.points[i];
         }
-        segmentStart_ += seg;
+        distance -= seg;
     }
     return s.points.back();
 }
@@ -125,9 +121,8 @@ PointerSample ScriptPlayer::Next(float dt) {
             if (waited_ + 1e-6f < s.wait) return out;
             phase_ = Phase::Moving;
             travelled_ = 0;
+            // Once per stroke, not once per frame.
             length_ = Length(s);
-            segment_ = 1;
-            segmentStart_ = 0;
             out.down = true;
             out.held = true;
             out.world = s.points.front();

@@ -49,7 +49,7 @@ class ScriptPlayer {
 
   private:
     enum class Phase { Waiting, Moving, Arrived };
-    Vec2 PointAt(const Stroke& s, float distance);
+    Vec2 PointAt(const Stroke& s, float distance) const;
     static float Length(const Stroke& s);
 
     InputScript script_;
@@ -57,9 +57,7 @@ class ScriptPlayer {
     Phase phase_ = Phase::Waiting;
     float waited_ = 0;
     float travelled_ = 0;
-    float length_ = 0;        // of the stroke being drawn
-    size_t segment_ = 1;      // the segment (end point index) reached along it
-    float segmentStart_ = 0;  // the distance at which that segment starts
+    float length_ = 0;  // of the stroke being drawn
     bool firstFrame_ = true;
 };
 
