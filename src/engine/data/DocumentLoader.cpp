@@ -102,14 +102,22 @@ bool DocumentLoader::ParseDocument(std::string_view text, std::string& error,
 
 DocumentLoader::Template* DocumentLoader::GetTemplate(std::string_view path) {
     std::string key = NormalizePath(path);
-    if (auto it = templates_.find(key); it != templates_.end()) return it->second.get();
+    const int startDepth = std::max(depth_ - 1, 0);
+    if (auto it = templates_.find(key); it != templates_.end()) {
+        Template& cached = *it->second;
+        // A template cut only because of how deep it was first placed is built again when
+        // placed higher up (at most once per level, so this stays bounded); the cut copy stays
+        // unused in the template store.
+        if (cached.building || !cached.cut || cached.cutFrom <= startDepth) return &cached;
+        discarded_.push_back(std::move(it->second));
+        templates_.erase(it);
+    }
     Template* t = templates_.emplace(key, std::make_unique<Template>()).first->second.get();
     t->building = true;  // a prefab that (indirectly) places itself finds this
     // The template's height is measured from where its build starts; the build may start
     // inside another document's objects, which count towards the depth limit too. When an
     // object places it, the copy's root takes that object's level.
     const int outerDepth = depth_, savedDeepest = deepest_, startCuts = cuts_;
-    const int startDepth = std::max(depth_ - 1, 0);
     depth_ = deepest_ = startDepth;
     std::string text, depthProblem;
     json doc;
@@ -140,16 +148,9 @@ DocumentLoader::Template* DocumentLoader::GetTemplate(std::string_view path) {
     t->building = false;
     t->height = deepest_ - startDepth;
     t->cut = cuts_ != startCuts;
+    t->cutFrom = startDepth;
     deepest_ = savedDeepest;
     depth_ = outerDepth;
-    if (t->cut && startDepth > 0) {
-        // Cut only because of where it was first placed: placed higher up it may fit, so it is
-        // built again then. The cut copy stays unused in the template store.
-        auto owned = std::move(templates_.at(key));
-        templates_.erase(key);
-        discarded_.push_back(std::move(owned));
-        return discarded_.back().get();
-    }
     return t;
 }
 

@@ -99,6 +99,7 @@ class DocumentLoader {
         int height = 0;       // levels of objects, the root's included
         int objectCount = 0;  // objects in one copy
         bool cut = false;     // objects were left out for being nested too deeply
+        int cutFrom = 0;      // the depth its build started at
     };
     struct Build;
 
@@ -143,7 +144,7 @@ class DocumentLoader {
     std::vector<std::filesystem::path> fallbackRoots_;
     AssetStore* assets_;
     std::map<std::string, std::unique_ptr<Template>> templates_;
-    std::vector<std::unique_ptr<Template>> discarded_;           // handed out, no longer cached
+    std::vector<std::unique_ptr<Template>> discarded_;           // replaced by a fuller build
     std::map<std::string, std::filesystem::path> outsideFiles_;  // template key -> file
     int depth_ = 0;    // objects on the path being built, across nested prefab builds
     int deepest_ = 0;  // the deepest level reached in the current template or document

@@ -107,6 +107,22 @@ TEST_F(DataTest, PlacedPrefabsCountTowardsTheDepth) {
         EXPECT_TRUE(top.Lines().empty());
     }
 
+    // Many placements too deep down reuse the one cut build instead of building it again each
+    // time (which would make a small file cost a great many objects).
+    std::string wide = Chain(59);
+    std::string placements;
+    for (int i = 0; i < 500; ++i)
+        placements += std::string(i ? "," : "") + R"({"prefab": "tall.json"})";
+    wide.replace(wide.find(R"({"id": "o59"})"), 13,
+                 R"({"id": "o59", "children": [)" + placements + "]}");
+    Write("wide.json", wide);
+    DocumentLoader fresh(engine, registry, dir, &assets);
+    LoadReport r;
+    r.SetLogging(false);
+    const size_t before = engine.scenes().templateStore().roots().size();
+    fresh.LoadTemplate("wide.json", r);
+    EXPECT_EQ(engine.scenes().templateStore().roots().size(), before + 2);  // wide, tall once
+
     // 200 prefab files, each placing the next.
     for (int i = 0; i < 200; ++i)
         Write("chain" + std::to_string(i) + ".json",
