@@ -1,26 +1,38 @@
 #!/usr/bin/env bash
-# fuzz.sh SECONDS: builds the save-record fuzzer with clang in build-fuzz and runs it for SECONDS
-# seconds on a copy of the committed seed corpus (the copy grows; fuzz/corpus stays as it is).
-# Crashing inputs land in build-fuzz/artifacts/.
+# fuzz.sh SECONDS: builds every library of src and the fuzzers with clang in build-fuzz (the
+# clang build of the whole tree: what g++ accepts must build with clang too), then runs each
+# fuzzer for SECONDS seconds on a copy of its committed seed corpus (the copy grows; the
+# committed seeds stay as they are). Crashing inputs land in build-fuzz/artifacts/.
+# FUZZ_JOBS sets the build's parallel jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 dir=build-fuzz
+jobs="${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 if [ ! -f "$dir/build.ninja" ]; then
+  # -O1 with line tables only: the fuzzers stay fast and the build stays short.
   CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DHW_BUILD_FUZZ=ON -DHW_BUILD_TESTS=OFF -DHW_BUILD_BENCH=OFF -DHW_BUILD_GAME=OFF
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
+    -DHW_BUILD_FUZZ=ON -DHW_BUILD_TESTS=OFF -DHW_BUILD_BENCH=OFF -DHW_BUILD_GAME=ON
 fi
-cmake --build "$dir" --target fuzz_records
+echo "== clang build of every library of src and the program"
+cmake --build "$dir" -j "$jobs" --target hw_clang_all
+mkdir -p "$dir/artifacts"
+
+# Save records: the stream decoder and the record mapping.
+cmake --build "$dir" -j "$jobs" --target fuzz_records
 rm -rf "$dir/corpus"
 mkdir -p "$dir/corpus" "$dir/artifacts"
 cp fuzz/corpus/* "$dir/corpus/"
 "$dir/fuzz_records" "$dir/corpus" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
   -rss_limit_mb=1024 -artifact_prefix="$dir/artifacts/" -print_final_stats=1
 
+echo "== fuzz_prefs"
 # ---- The preferences file reader -------------------------------------------------------------
 # Its limits (1 MiB, 64 deep) lie beyond libFuzzer's default lengths: long and deep seeds are made
 # here rather than committed, and the length limit is raised past the size limit.
-cmake --build "$dir" --target fuzz_prefs
+cmake --build "$dir" -j "$jobs" --target fuzz_prefs
 rm -rf "$dir/corpus-prefs"
 mkdir -p "$dir/corpus-prefs"
 cp fuzz/corpus-prefs/* "$dir/corpus-prefs/"
@@ -33,3 +45,18 @@ repeat() { head -c "$2" /dev/zero | tr '\0' "$1"; }
 "$dir/fuzz_prefs" "$dir/corpus-prefs" -dict=fuzz/prefs.dict -max_total_time="$seconds" \
   -max_len=1100000 -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$dir/artifacts/" \
   -print_final_stats=1
+
+# Level documents through the level check, and play-level pointer scripts. Inputs up to 64 KiB
+# reach deep nesting and long point lists; the seeds start some of the way there.
+cmake --build "$dir" -j "$jobs" --target fuzz_level_check fuzz_input_script
+for target in level_check:level input_script:script; do
+  name="${target%%:*}"
+  seeds="${target##*:}"
+  rm -rf "$dir/corpus_$seeds"
+  mkdir -p "$dir/corpus_$seeds"
+  cp "fuzz/${seeds}_corpus/"* "$dir/corpus_$seeds/"
+  echo "== fuzz_$name"
+  "$dir/fuzz_$name" "$dir/corpus_$seeds" -dict="fuzz/$seeds.dict" -max_total_time="$seconds" \
+    -max_len=65536 -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$dir/artifacts/" \
+    -print_final_stats=1
+done

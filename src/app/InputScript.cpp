@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cfloat>
 #include <cmath>
+
+#include "engine/io/JsonText.h"
 
 namespace hw::app {
 
@@ -14,11 +17,18 @@ using json = nlohmann::json;
 // have reached it: far above the rounding of summed steps, far below anything a script means.
 constexpr double kArrivalTolerance = 1e-3;
 
+// A number the player's float coordinates can hold (converting a larger one is undefined).
+bool IsFloat(const json& v) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= double(FLT_MAX);
+}
+
 bool ReadNumber(const json& j, const char* key, float& out, std::string& error,
                 const std::string& where) {
     if (!j.contains(key)) return true;
     const json& v = j.at(key);
-    if (!v.is_number() || !std::isfinite(v.get<double>())) {
+    if (!IsFloat(v)) {
         error = where + "." + key + ": expected a number";
         return false;
     }
@@ -31,9 +41,10 @@ bool ReadNumber(const json& j, const char* key, float& out, std::string& error,
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string_view file,
                                               std::string& error) {
     const std::string name(file);
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = name + ": not valid JSON";
+    json doc;
+    std::string why;
+    if (!ParseJson(text, doc, why)) {
+        error = name + ": not valid JSON: " + why;
         return std::nullopt;
     }
     if (!doc.is_object() || !doc.contains("strokes") || !doc["strokes"].is_array()) {
@@ -50,15 +61,16 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             return std::nullopt;
         }
         Stroke stroke;
-        const json points = s.value("points", json::array());
+        static const json kNoPoints = json::array();
+        auto found = s.find("points");
+        const json& points = found != s.end() ? *found : kNoPoints;
         if (!points.is_array() || points.empty()) {
             error = where + ".points: expected at least one [x, y] point";
             return std::nullopt;
         }
         for (size_t k = 0; k < points.size(); ++k) {
             const json& p = points[k];
-            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() ||
-                !std::isfinite(p[0].get<double>()) || !std::isfinite(p[1].get<double>())) {
+            if (!p.is_array() || p.size() != 2 || !IsFloat(p[0]) || !IsFloat(p[1])) {
                 error = where + ".points[" + std::to_string(k) + "]: expected [x, y]";
                 return std::nullopt;
             }
@@ -114,17 +126,19 @@ PointerSample ScriptPlayer::Next(float dt) {
             phase_ = Phase::Moving;
             travelled_ = 0;
             reached_ = 0;
+            // Once per stroke, not once per frame.
+            length_ = Length(s);
             out.down = true;
             out.held = true;
             out.world = s.points.front();
-            if (Length(s) <= 0) phase_ = Phase::Arrived;
+            if (length_ <= 0) phase_ = Phase::Arrived;
             return out;
         case Phase::Moving: {
             const double step = double(s.speed) * double(dt);
             travelled_ += s.speed * dt;
             reached_ += step;
             out.held = true;
-            if (reached_ >= Length(s) - kArrivalTolerance * step) {
+            if (reached_ >= length_ - kArrivalTolerance * step) {
                 out.world = s.points.back();
                 phase_ = Phase::Arrived;
             } else {

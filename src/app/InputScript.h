@@ -62,6 +62,7 @@ class ScriptPlayer {
     /// The same sum kept exactly, to decide the end: a stroke whose length is a whole number of
     /// steps ends on that step whatever the rounding of `travelled_`.
     double reached_ = 0;
+    double length_ = 0;  // of the stroke being drawn
     bool firstFrame_ = true;
 };
 

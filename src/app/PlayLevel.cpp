@@ -165,8 +165,8 @@ int RunPlayLevel(const PlayLevelOptions& opt) {
     }
 
     std::string scriptText, error;
-    if (!ReadTextFile(opt.input, scriptText)) {
-        std::cerr << "homeward: " << opt.input << ": cannot read the script\n";
+    if (!ReadTextFile(opt.input, scriptText, error, kMaxTextAssetBytes)) {
+        std::cerr << "homeward: " << opt.input << ": cannot read the script: " << error << "\n";
         return kExitFailure;
     }
     std::optional<InputScript> script = InputScript::Parse(scriptText, opt.input, error);
@@ -217,7 +217,7 @@ int RunPlayLevel(const PlayLevelOptions& opt) {
     install.ads = false;
     InstallGame(app, install);
     GamePlay::onCreated = [&](GamePlay& gp) {
-        std::vector<hw::Handle<Level>> one = LoadLevelTemplates(app.loader(), {levelPath.string()});
+        std::vector<hw::Handle<Level>> one = LoadLevelFiles(app.loader(), {levelPath});
         if (one.empty() || one[0].Get() == nullptr) {
             levelLoaded = false;
             app.Quit();

@@ -24,7 +24,18 @@ TEST(InputScriptTest, RejectsBadScriptsNamingTheField) {
         {R"({"strokes": [{"points": [[0, 0]], "wait": -1}]})", "in.json: strokes[0].wait"},
         {R"({"strokes": [{"points": [[0, 0]], "speed": "fast"}]})",
          "in.json: strokes[0].speed: expected a number"},
+        // Past float range the conversion itself would be undefined.
+        {R"({"strokes": [{"points": [[1e300, 0]]}]})", "in.json: strokes[0].points[0]: expected"},
+        {R"({"strokes": [{"points": [[0, 0]], "wait": 1e39}]})",
+         "in.json: strokes[0].wait: expected a number"},
     };
+    const std::string deep =
+        R"({"strokes": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    {
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(deep, "in.json", error));
+        EXPECT_EQ(error.rfind("in.json: not valid JSON: nested deeper than", 0), 0u) << error;
+    }
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(InputScript::Parse(c.text, "in.json", error)) << c.text;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/io/JsonText.h"
 #include "engine/io/TextFile.h"
 
 namespace hw::animjson {
@@ -147,8 +148,12 @@ void Reader::WarnUnknownKeys(const Json& obj, std::initializer_list<std::string_
     }
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    return ReadTextFile(path, out);
+bool ReadFile(const std::string& path, std::string& out, std::string& error) {
+    return ReadTextFile(path, out, error, kMaxTextAssetBytes);
+}
+
+bool Parse(std::string_view text, Json& out, std::string& error) {
+    return ParseJson(text, out, error);
 }
 
 }  // namespace hw::animjson

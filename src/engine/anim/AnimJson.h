@@ -50,7 +50,10 @@ class Reader {
     std::string error_;
 };
 
-/// Reads a whole file into `out`; false when it cannot be opened.
-bool ReadFile(const std::string& path, std::string& out);
+/// Reads a whole file into `out`; false, with `error` saying why, when it cannot be read (only
+/// a regular file under the text-asset cap is).
+bool ReadFile(const std::string& path, std::string& out, std::string& error);
+/// Parses a document with the common nesting cap; false with `error` set.
+bool Parse(std::string_view text, Json& out, std::string& error);
 
 }  // namespace hw::animjson

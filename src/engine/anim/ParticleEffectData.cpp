@@ -199,9 +199,10 @@ std::shared_ptr<ParticleEffectData> ParticleEffectData::Parse(std::string_view t
     auto data = std::make_shared<ParticleEffectData>();
     data->fileName = std::string(fileName);
     std::string message;
-    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        message = std::string(fileName) + ": not valid JSON";
+    Json root;
+    std::string why;
+    if (!animjson::Parse(text, root, why)) {
+        message = std::string(fileName) + ": not valid JSON: " + why;
     } else {
         ParticleJsonReader reader(fileName);
         if (!reader.Read(root, *data)) message = reader.Error();
@@ -216,9 +217,9 @@ std::shared_ptr<ParticleEffectData> ParticleEffectData::Parse(std::string_view t
 
 std::shared_ptr<ParticleEffectData> ParticleEffectData::Load(const std::string& path,
                                                              std::string* error) {
-    std::string text;
-    if (!animjson::ReadFile(path, text)) {
-        std::string message = path + ": cannot read the file";
+    std::string text, why;
+    if (!animjson::ReadFile(path, text, why)) {
+        std::string message = path + ": cannot read the file: " + why;
         spdlog::error("{}", message);
         if (error) *error = message;
         return nullptr;

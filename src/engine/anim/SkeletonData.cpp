@@ -334,9 +334,10 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(std::string_view text, std::st
     auto data = std::make_shared<SkeletonData>();
     data->fileName = std::string(fileName);
     std::string message;
-    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        message = std::string(fileName) + ": not valid JSON";
+    Json root;
+    std::string why;
+    if (!animjson::Parse(text, root, why)) {
+        message = std::string(fileName) + ": not valid JSON: " + why;
     } else {
         SkeletonJsonReader reader(*data, fileName);
         if (!reader.Read(root)) message = reader.Error();
@@ -350,9 +351,9 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(std::string_view text, std::st
 }
 
 std::shared_ptr<SkeletonData> SkeletonData::Load(const std::string& path, std::string* error) {
-    std::string text;
-    if (!animjson::ReadFile(path, text)) {
-        std::string message = path + ": cannot read the file";
+    std::string text, why;
+    if (!animjson::ReadFile(path, text, why)) {
+        std::string message = path + ": cannot read the file: " + why;
         spdlog::error("{}", message);
         if (error) *error = message;
         return nullptr;

@@ -11,6 +11,7 @@
 
 #include "engine/audio/AlCheck.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/io/TextFile.h"
 
 namespace hw {
 
@@ -59,7 +60,15 @@ namespace {
 // play.
 SNDFILE* OpenSound(const std::string& path, SF_INFO& info) {
     info = SF_INFO{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    // Opened through the common reader's checks: a FIFO or device named as a sound would
+    // otherwise block or never end.
+    std::string why;
+    const int fd = OpenRegularFile(path, why);
+    if (fd < 0) {
+        spdlog::warn("audio: cannot open '{}': {}; using a silent clip", path, why);
+        return nullptr;
+    }
+    SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
     if (file == nullptr) {
         spdlog::warn("audio: cannot decode '{}': {}; using a silent clip", path,
                      sf_strerror(nullptr));

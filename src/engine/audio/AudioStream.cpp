@@ -3,12 +3,20 @@
 #include <sndfile.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/io/TextFile.h"
+
 namespace hw {
 
 std::unique_ptr<AudioStream> AudioStream::Open(const std::string& path, int channels,
                                                int frequency) {
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    std::string why;
+    const int fd = OpenRegularFile(path, why);
+    if (fd < 0) {
+        spdlog::warn("audio: cannot stream '{}': {}; silent", path, why);
+        return nullptr;
+    }
+    SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
     if (file == nullptr) {
         spdlog::warn("audio: cannot stream '{}': {}; silent", path, sf_strerror(nullptr));
         return nullptr;

@@ -2,7 +2,10 @@
 // AssetStore: loads assets named by authored paths, through one loader per asset type that the
 // owning module registers, and keeps each loaded asset (by type and reference) for reuse.
 // A reference is a path relative to the asset root, optionally with "#fragment" naming a part
-// of the file (e.g. "sprites/atlas.json#walker_0"). Fields hold an AssetRef<A>:
+// of the file (e.g. "sprites/atlas.json#walker_0"). A file missing from the root is looked for
+// in each fallback root in turn; a reference that is absolute, climbs out with "..", or leads
+// out of every root through a link is refused before any loader sees it. Fields hold an
+// AssetRef<A>:
 //
 //     store.RegisterLoader<Texture>([](const AssetRequest& req, std::string& error) { ... });
 //     struct Sprite : ComponentT<Sprite> { AssetRef<Texture> image; };   // "image": "ui.json#btn"
@@ -15,6 +18,7 @@
 #include <string_view>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 #include "engine/data/FieldCodec.h"
 
@@ -23,7 +27,8 @@ namespace hw {
 class AssetStore;
 
 /// What a loader is asked for: the reference as written, split into file and fragment, and the
-/// file resolved against the asset root.
+/// file resolved against the roots (the first root that has it; the main root's path when none
+/// does, so the loader reports it missing).
 struct AssetRequest {
     std::string ref;
     std::string file;
@@ -42,6 +47,10 @@ class AssetStore {
 
     const std::filesystem::path& root() const { return root_; }
     void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
+    /// Adds folders tried, in order, after the root (assets made by the build live in its
+    /// generated folder; a level kept outside the assets folder still names the shipped art).
+    void AddFallbackRoots(const std::vector<std::filesystem::path>& roots);
+    const std::vector<std::filesystem::path>& fallbackRoots() const { return fallbacks_; }
 
     /// Registers (or replaces) the loader of asset type A.
     template <class A>
@@ -75,6 +84,7 @@ class AssetStore {
                                            std::string& error);
 
     std::filesystem::path root_;
+    std::vector<std::filesystem::path> fallbacks_;
     std::map<std::type_index, ErasedLoader> loaders_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>, std::less<>>
         cache_;

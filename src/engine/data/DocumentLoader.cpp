@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/io/AssetFolders.h"
+#include "engine/io/JsonText.h"
 #include "engine/io/TextFile.h"
 
 namespace hw {
@@ -29,34 +31,12 @@ struct DocumentLoader::Build {
     ReadContext ctx;
     std::unordered_map<std::string, GameObject*> ids;
     std::vector<PendingReference> pending;
+    int objects = 0;           // built so far, placed prefabs' objects included
+    bool tooMany = false;      // the object limit was reported
+    std::string depthProblem;  // the JSON text was cut for its nesting
 };
 
 namespace {
-
-// Only used to locate the error of a document that failed the non-throwing parse.
-struct ErrorSax {
-    std::string message;
-    bool null() { return true; }
-    bool boolean(bool) { return true; }
-    bool number_integer(json::number_integer_t) { return true; }
-    bool number_unsigned(json::number_unsigned_t) { return true; }
-    bool number_float(json::number_float_t, const json::string_t&) { return true; }
-    bool string(json::string_t&) { return true; }
-    bool binary(json::binary_t&) { return true; }
-    bool start_object(std::size_t) { return true; }
-    bool key(json::string_t&) { return true; }
-    bool end_object() { return true; }
-    bool start_array(std::size_t) { return true; }
-    bool end_array() { return true; }
-    bool parse_error(std::size_t position, const std::string&,
-                     const nlohmann::detail::exception& ex) {
-        std::string what = ex.what();
-        size_t cut = what.find("] ");
-        message = "malformed JSON (byte " + std::to_string(position) +
-                  "): " + (cut == std::string::npos ? what : what.substr(cut + 2));
-        return false;
-    }
-};
 
 std::string NormalizePath(std::string_view path) {
     return std::filesystem::path(std::string(path)).lexically_normal().generic_string();
@@ -101,47 +81,52 @@ DocumentLoader::~DocumentLoader() = default;
 // ---- files ----------------------------------------------------------------------------------
 
 bool DocumentLoader::ReadFile(const std::string& file, std::string& error, std::string& text) {
-    std::filesystem::path full = root_ / file;
-    std::error_code ec;
-    if (!std::filesystem::exists(full, ec))
-        for (const auto& other : fallbackRoots_)
-            if (std::filesystem::exists(other / file, ec)) {
-                full = other / file;
-                break;
-            }
-    if (!std::filesystem::is_regular_file(full, ec)) {
-        error = std::filesystem::exists(full, ec) ? "not a file" : "file not found";
+    if (auto outside = outsideFiles_.find(file); outside != outsideFiles_.end())
+        return ReadTextFile(outside->second, text, error, kMaxDocumentBytes);
+    std::vector<std::filesystem::path> folders{root_};
+    folders.insert(folders.end(), fallbackRoots_.begin(), fallbackRoots_.end());
+    AssetFolders::Result where = AssetFolders(std::move(folders)).Resolve(file);
+    if (where.status != AssetFolders::Status::Found) {
+        error = where.error;
         return false;
     }
-    if (!ReadTextFile(full, text)) {
-        error = "cannot read file";
-        return false;
-    }
-    return true;
+    return ReadTextFile(where.path, text, error, kMaxDocumentBytes);
 }
 
-bool DocumentLoader::ParseDocument(std::string_view text, std::string& error, json& out) {
-    out = json::parse(text, nullptr, false);
-    if (!out.is_discarded()) return true;
-    ErrorSax sax;
-    json::sax_parse(text, &sax);
-    error = sax.message.empty() ? "malformed JSON" : sax.message;
-    return false;
+bool DocumentLoader::ParseDocument(std::string_view text, std::string& error,
+                                   std::string& depthProblem, json& out) {
+    return ParseJsonCut(text, out, error, depthProblem);
 }
 
 // ---- templates ------------------------------------------------------------------------------
 
 DocumentLoader::Template* DocumentLoader::GetTemplate(std::string_view path) {
     std::string key = NormalizePath(path);
-    if (auto it = templates_.find(key); it != templates_.end()) return it->second.get();
+    const int startDepth = std::max(depth_ - 1, 0);
+    if (auto it = templates_.find(key); it != templates_.end()) {
+        Template& cached = *it->second;
+        // A template cut only because of how deep it was first placed is built again when
+        // placed higher up (at most once per level, so this stays bounded); the cut copy stays
+        // unused in the template store.
+        if (cached.building || !cached.cut || cached.cutFrom <= startDepth) return &cached;
+        discarded_.push_back(std::move(it->second));
+        templates_.erase(it);
+    }
     Template* t = templates_.emplace(key, std::make_unique<Template>()).first->second.get();
     t->building = true;  // a prefab that (indirectly) places itself finds this
-    std::string text;
+    // The template's height is measured from where its build starts; the build may start
+    // inside another document's objects, which count towards the depth limit too. When an
+    // object places it, the copy's root takes that object's level.
+    const int outerDepth = depth_, savedDeepest = deepest_, startCuts = cuts_;
+    depth_ = deepest_ = startDepth;
+    std::string text, depthProblem;
     json doc;
-    if (ReadFile(key, t->error, text) && ParseDocument(text, t->error, doc)) {
+    if (ReadFile(key, t->error, text) && ParseDocument(text, t->error, depthProblem, doc)) {
         Build b(registry_, *currentReport_, key, assets_);
+        b.depthProblem = depthProblem;
         std::vector<GameObject*> roots = BuildRoots(doc, engine_.scenes().templateStore(), b, true);
         ResolveReferences(b);
+        t->objectCount = b.objects;
         if (roots.empty()) {
             t->error = "the document has no object";
         } else {
@@ -161,6 +146,11 @@ DocumentLoader::Template* DocumentLoader::GetTemplate(std::string_view path) {
         }
     }
     t->building = false;
+    t->height = deepest_ - startDepth;
+    t->cut = cuts_ != startCuts;
+    t->cutFrom = startDepth;
+    deepest_ = savedDeepest;
+    depth_ = outerDepth;
     return t;
 }
 
@@ -172,6 +162,25 @@ GameObject* DocumentLoader::LoadTemplate(std::string_view path, LoadReport& repo
     currentReport_ = saved;
     if (t->root.Get() == nullptr && fresh) report.Add(NormalizePath(path), "-", "-", t->error);
     return t->root.Get();
+}
+
+GameObject* DocumentLoader::LoadTemplateFile(const std::filesystem::path& file,
+                                             LoadReport& report) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path abs = fs::absolute(file, ec).lexically_normal();
+    const fs::path real = fs::weakly_canonical(abs, ec);
+    const fs::path rootReal = fs::weakly_canonical(fs::absolute(root_, ec), ec);
+    if (!root_.empty() && !ec && IsWithin(real, rootReal))
+        return LoadTemplate(real.lexically_relative(rootReal).generic_string(), report);
+    const std::string key = abs.generic_string();
+    outsideFiles_.emplace(key, abs);
+    // Its own folder joins the lookup while it is built (its placed prefabs are cached by
+    // their names as usual).
+    fallbackRoots_.push_back(abs.parent_path());
+    GameObject* root = LoadTemplate(key, report);
+    fallbackRoots_.pop_back();
+    return root;
 }
 
 GameObject* DocumentLoader::InstantiatePrefab(std::string_view path, Transform* parent,
@@ -200,14 +209,15 @@ bool DocumentLoader::BuildSceneFromText(std::string_view text, std::string_view 
         return false;
     }
     json doc;
-    std::string error;
-    if (!ParseDocument(text, error, doc)) {
+    std::string error, depthProblem;
+    if (!ParseDocument(text, error, depthProblem, doc)) {
         report.Add(file, "-", "-", error);
         return false;
     }
     LoadReport* saved = currentReport_;
     currentReport_ = &report;
     Build b(registry_, report, std::string(file), assets_);
+    b.depthProblem = std::move(depthProblem);
     BuildRoots(doc, scene, b, false);
     ResolveReferences(b);
     currentReport_ = saved;
@@ -227,6 +237,7 @@ SceneBuilder DocumentLoader::MakeSceneBuilder(std::string path) {
 std::vector<GameObject*> DocumentLoader::BuildRoots(const json& doc, Scene& scene, Build& b,
                                                     bool single) {
     std::vector<GameObject*> roots;
+    if (!b.depthProblem.empty()) b.Problem("-", "-", b.depthProblem);
     if (!doc.is_object()) {
         b.Problem("-", "-", "expected an object at the top of the document");
         return roots;
@@ -254,6 +265,19 @@ std::vector<GameObject*> DocumentLoader::BuildRoots(const json& doc, Scene& scen
     return roots;
 }
 
+bool DocumentLoader::CountObjects(Build& b, int count, const std::string& label) {
+    if (b.objects + count <= kMaxDocumentObjects) {
+        b.objects += count;
+        return true;
+    }
+    if (!b.tooMany)
+        b.Problem(label, "-",
+                  "the document has more than " + std::to_string(kMaxDocumentObjects) +
+                      " objects (placed prefabs' included); the rest are left out");
+    b.tooMany = true;
+    return false;
+}
+
 void DocumentLoader::RegisterId(Build& b, const std::string& id, GameObject& go,
                                 const std::string& label) {
     if (id.empty()) return;
@@ -274,7 +298,21 @@ GameObject* DocumentLoader::BuildObject(const json& node, Scene& scene, Transfor
     const std::string label = !id.empty()           ? id
                               : parentLabel.empty() ? name
                                                     : parentLabel + "/" + name;
+    if (depth_ >= kMaxDocumentDepth) {
+        ++cuts_;
+        b.Problem(label, "-",
+                  "nested deeper than " + std::to_string(kMaxDocumentDepth) +
+                      " levels of objects (children and placed prefabs count alike); left out");
+        return nullptr;
+    }
+    struct Level {
+        int& depth;
+        explicit Level(int& d) : depth(++d) {}
+        ~Level() { --depth; }
+    } level(depth_);
+    deepest_ = std::max(deepest_, depth_);
     if (node.contains("prefab")) return PlacePrefab(node, scene, parent, b, label, id);
+    if (!CountObjects(b, 1, label)) return nullptr;
 
     GameObject& go = parent != nullptr ? engine_.CreateGameObject(name, parent)
                                        : engine_.CreateGameObjectIn(scene, name);
@@ -462,6 +500,12 @@ GameObject* DocumentLoader::PlacePrefab(const json& node, Scene& scene, Transfor
         return nullptr;
     }
     const std::string path = pathValue.get<std::string>();
+    std::filesystem::path relative;
+    std::string why;
+    if (!AssetFolders::Normalize(path, relative, why)) {
+        b.Problem(label, "prefab", "cannot place prefab '" + path + "': " + why);
+        return nullptr;
+    }
     Template* t = GetTemplate(path);
     if (t->building) {
         b.Problem(label, "prefab",
@@ -473,6 +517,16 @@ GameObject* DocumentLoader::PlacePrefab(const json& node, Scene& scene, Transfor
         b.Problem(label, "prefab", "cannot place prefab '" + path + "': " + t->error);
         return nullptr;
     }
+    // This object is the copy's root: its levels start at the current depth.
+    if (t->cut || depth_ - 1 + t->height > kMaxDocumentDepth) {
+        ++cuts_;
+        b.Problem(label, "prefab",
+                  "cannot place prefab '" + path + "': its objects would be nested deeper than " +
+                      std::to_string(kMaxDocumentDepth) + " levels");
+        return nullptr;
+    }
+    deepest_ = std::max(deepest_, depth_ - 1 + t->height);
+    if (!CountObjects(b, t->objectCount, label)) return nullptr;
     GameObject* copy = parent != nullptr ? engine_.Instantiate(*tmpl, parent)
                                          : engine_.InstantiateInScene(*tmpl, scene);
     if (copy == nullptr) return nullptr;

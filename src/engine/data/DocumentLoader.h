@@ -9,8 +9,11 @@
 //  - References between objects of one document are resolved after the whole document is
 //    built, so they may point forwards or backwards and into placed prefabs.
 // Every problem is one line in the LoadReport ("file: object: field: problem"); loading goes
-// on with defaults. Paths (documents, prefabs) are relative to the loader's root.
+// on with defaults. Paths (documents, prefabs) are relative to the loader's root (or a fallback
+// root) and may not lead outside them. Every document keeps within the limits below, so a
+// hostile one can neither exhaust the stack nor take minutes to build.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -27,6 +30,13 @@
 #include "engine/data/ReadContext.h"
 
 namespace hw {
+
+/// The largest document file read.
+inline constexpr uintmax_t kMaxDocumentBytes = uintmax_t(1) << 20;
+/// The deepest chain of objects: children and the objects of placed prefabs count alike.
+inline constexpr int kMaxDocumentDepth = 64;
+/// The most objects one document builds, those of its placed prefabs included.
+inline constexpr int kMaxDocumentObjects = 10000;
 
 class AssetStore;
 class Engine;
@@ -57,6 +67,11 @@ class DocumentLoader {
     /// The template of a prefab document (loaded on first use), or nullptr when it cannot be
     /// loaded. Problems are reported the first time only.
     GameObject* LoadTemplate(std::string_view path, LoadReport& report);
+    /// The same for a file the caller chose (a level named on the command line), which may lie
+    /// anywhere: one inside the root is the template of its relative path; one elsewhere is
+    /// read as given, and what it names resolves in the loader's folders, then in its own
+    /// folder and below.
+    GameObject* LoadTemplateFile(const std::filesystem::path& file, LoadReport& report);
     /// A copy of the prefab under `parent` (or as a root of the active scene); nullptr when the
     /// prefab cannot be loaded (reported).
     GameObject* InstantiatePrefab(std::string_view path, Transform* parent, LoadReport& report);
@@ -81,6 +96,10 @@ class DocumentLoader {
         std::unordered_map<std::string, std::vector<int>> ids;  // id -> child indices from root
         std::string error;
         bool building = false;
+        int height = 0;       // levels of objects, the root's included
+        int objectCount = 0;  // objects in one copy
+        bool cut = false;     // objects were left out for being nested too deeply
+        int cutFrom = 0;      // the depth its build started at
     };
     struct Build;
 
@@ -88,13 +107,17 @@ class DocumentLoader {
     /// currentReport_, file-level failures are kept in Template::error for the caller.
     Template* GetTemplate(std::string_view path);
     bool ReadFile(const std::string& file, std::string& error, std::string& text);
-    static bool ParseDocument(std::string_view text, std::string& error, nlohmann::json& out);
+    /// `depthProblem` is set when the text nests too deeply (its deep part is left out).
+    static bool ParseDocument(std::string_view text, std::string& error, std::string& depthProblem,
+                              nlohmann::json& out);
     std::vector<GameObject*> BuildRoots(const nlohmann::json& doc, Scene& scene, Build& b,
                                         bool single);
     GameObject* BuildObject(const nlohmann::json& node, Scene& scene, Transform* parent, Build& b,
                             const std::string& parentLabel);
     void BuildChildren(const nlohmann::json& list, Scene& scene, GameObject& parent, Build& b,
                        const std::string& label);
+    /// Adds `count` objects to the document's tally; false (reported once) past the limit.
+    bool CountObjects(Build& b, int count, const std::string& label);
     void RegisterId(Build& b, const std::string& id, GameObject& go, const std::string& label);
     void ReadComponent(const nlohmann::json& node, GameObject& go, Build& b,
                        const std::string& label);
@@ -121,6 +144,11 @@ class DocumentLoader {
     std::vector<std::filesystem::path> fallbackRoots_;
     AssetStore* assets_;
     std::map<std::string, std::unique_ptr<Template>> templates_;
+    std::vector<std::unique_ptr<Template>> discarded_;           // replaced by a fuller build
+    std::map<std::string, std::filesystem::path> outsideFiles_;  // template key -> file
+    int depth_ = 0;    // objects on the path being built, across nested prefab builds
+    int deepest_ = 0;  // the deepest level reached in the current template or document
+    int cuts_ = 0;     // objects refused for their depth so far
     LoadReport lastSceneReport_;
     LoadReport scratchReport_;
     LoadReport* currentReport_ = &scratchReport_;  // where nested prefab loads report

@@ -7,7 +7,8 @@
 
 namespace hw {
 
-/// The file parsed as JSON; null when it cannot be read or is not JSON.
+/// The file parsed as JSON; null when it cannot be read (only a regular file under the
+/// text-asset cap is), is not JSON or nests too deeply.
 nlohmann::json ReadJsonFile(const std::filesystem::path& path);
 
 }  // namespace hw

@@ -12,6 +12,11 @@
 
 namespace hw {
 
+/// The most points a polygon outline or an edge chain may have when read from a document:
+/// splitting a concave outline into convex pieces takes time that grows much faster than its
+/// point count, so a huge outline would stall loading.
+inline constexpr size_t kMaxColliderPoints = 256;
+
 class PhysicsSystem;
 class Rigidbody2D;
 

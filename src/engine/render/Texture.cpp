@@ -5,6 +5,9 @@
 #include <spdlog/spdlog.h>
 
 #include <utility>
+#include <vector>
+
+#include "engine/io/TextFile.h"
 
 namespace hw {
 
@@ -52,7 +55,15 @@ Texture Texture::FromSurface(SDL_Renderer* renderer, SDL_Surface* surface,
 }
 
 Texture Texture::Load(SDL_Renderer* renderer, const std::string& path) {
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    // Read through the common reader (regular files under its cap only), decoded from memory.
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadTextFile(path, bytes, error)) {
+        spdlog::error("texture '{}': {}; using a placeholder", path, error);
+        return Placeholder(renderer);
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* surface = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
     if (!surface) {
         spdlog::error("texture '{}': cannot load ({}); using a placeholder", path, IMG_GetError());
         return Placeholder(renderer);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/io/AssetFolders.h"
+#include "engine/io/JsonText.h"
 #include "engine/io/TextFile.h"
 
 namespace hw {
@@ -24,9 +26,9 @@ bool ReadNumber(const nlohmann::json& obj, const char* key, float& out, const st
 }  // namespace
 
 bool TextureAtlas::Load(SDL_Renderer* renderer, const std::string& path) {
-    std::string text;
-    if (!ReadTextFile(path, text)) {
-        spdlog::error("{}: cannot open atlas", path);
+    std::string text, error;
+    if (!ReadTextFile(path, text, error, kMaxTextAssetBytes)) {
+        spdlog::error("{}: cannot open atlas: {}", path, error);
         texture_ = std::make_unique<Texture>(Texture::Placeholder(renderer));
         return false;
     }
@@ -38,9 +40,10 @@ bool TextureAtlas::LoadFromText(SDL_Renderer* renderer, std::string_view text,
                                 const std::string& baseDir, const std::string& file) {
     regions_.clear();
     texture_.reset();
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        spdlog::error("{}: atlas: document: not a JSON object", file);
+    nlohmann::json doc;
+    std::string error;
+    if (!ParseJson(text, doc, error) || !doc.is_object()) {
+        spdlog::error("{}: atlas: document: {}", file, error.empty() ? "not a JSON object" : error);
         texture_ = std::make_unique<Texture>(Texture::Placeholder(renderer));
         return false;
     }
@@ -50,8 +53,16 @@ bool TextureAtlas::LoadFromText(SDL_Renderer* renderer, std::string_view text,
         texture_ = std::make_unique<Texture>(Texture::Placeholder(renderer));
         return false;
     }
-    std::filesystem::path imagePath = std::filesystem::path(baseDir) / image->get<std::string>();
-    texture_ = std::make_unique<Texture>(Texture::Load(renderer, imagePath.string()));
+    // The image lies beside the atlas or below it, never elsewhere on the machine.
+    AssetFolders::Result imageFile = AssetFolders({baseDir.empty() ? std::string(".") : baseDir})
+                                         .Resolve(image->get<std::string>());
+    if (imageFile.status == AssetFolders::Status::Refused) {
+        spdlog::error("{}: atlas: image: '{}': {}", file, image->get<std::string>(),
+                      imageFile.error);
+        texture_ = std::make_unique<Texture>(Texture::Placeholder(renderer));
+        return false;
+    }
+    texture_ = std::make_unique<Texture>(Texture::Load(renderer, imageFile.path.string()));
 
     auto regions = doc.find("regions");
     if (regions == doc.end() || !regions->is_object()) {

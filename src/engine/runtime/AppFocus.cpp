@@ -19,10 +19,13 @@ void AppFocus::Notify(bool foreground) {
     foreground_ = foreground;
     // A copy: a listener may subscribe or unsubscribe while we deliver.
     auto listeners = listeners_;
-    for (auto& [id, fn] : listeners) {
+    // Plain members rather than a structured binding: lambdas may capture those only from
+    // C++20 compilers newer than some we build with.
+    for (auto& entry : listeners) {
+        const auto id = entry.first;
         bool stillThere = std::any_of(listeners_.begin(), listeners_.end(),
                                       [&](const auto& e) { return e.first == id && e.second; });
-        if (stillThere && fn) fn(foreground);
+        if (stillThere && entry.second) entry.second(foreground);
     }
 }
 

@@ -21,14 +21,9 @@ bool IsFile(const std::filesystem::path& p) {
     return std::filesystem::is_regular_file(p, ec);
 }
 
-using Roots = std::shared_ptr<const std::vector<std::filesystem::path>>;
-
-// The file under the store's root, else under the first fallback root that has it; the
-// store's own path when none has it (the loader then reports it missing).
-std::filesystem::path Resolve(const AssetRequest& req, const Roots& roots) {
-    if (IsFile(req.path)) return req.path;
-    for (const auto& root : *roots)
-        if (IsFile(root / req.file)) return root / req.file;
+// The store has already found the file in its root or fallback roots, and refused references
+// that lead outside them.
+const std::filesystem::path& Resolve(const AssetRequest& req) {
     return req.path;
 }
 
@@ -45,14 +40,12 @@ std::filesystem::path DefaultGeneratedDir() {
 void RegisterEngineLoaders(AssetStore& store, const RenderDevice* device,
                            std::vector<std::filesystem::path> fallbackRoots) {
     SDL_Renderer* const renderer = device != nullptr ? device->Native() : nullptr;
-    auto roots =
-        std::make_shared<const std::vector<std::filesystem::path>>(std::move(fallbackRoots));
+    store.AddFallbackRoots(fallbackRoots);
     // The texture and atlas types stand in for a broken image with a visible checker; a
     // document naming a missing file is still an authoring error, so it is reported here.
     store.RegisterLoader<TextureAtlas>(
-        [renderer, roots](const AssetRequest& req,
-                          std::string& error) -> std::shared_ptr<TextureAtlas> {
-            const std::filesystem::path path = Resolve(req, roots);
+        [renderer](const AssetRequest& req, std::string& error) -> std::shared_ptr<TextureAtlas> {
+            const std::filesystem::path path = Resolve(req);
             if (!IsFile(path)) {
                 error = "no such file";
                 return nullptr;
@@ -69,8 +62,8 @@ void RegisterEngineLoaders(AssetStore& store, const RenderDevice* device,
             return atlas;
         });
     store.RegisterLoader<Texture>(
-        [renderer, roots](const AssetRequest& req, std::string& error) -> std::shared_ptr<Texture> {
-            const std::filesystem::path path = Resolve(req, roots);
+        [renderer](const AssetRequest& req, std::string& error) -> std::shared_ptr<Texture> {
+            const std::filesystem::path path = Resolve(req);
             if (!IsFile(path)) {
                 error = "no such file";
                 return nullptr;
@@ -121,15 +114,15 @@ void RegisterEngineLoaders(AssetStore& store, const RenderDevice* device,
             std::make_shared<std::pair<std::shared_ptr<const Texture>, Sprite>>(texture, s);
         return std::shared_ptr<Sprite>(holder, &holder->second);
     });
-    store.RegisterLoader<SkeletonData>([roots](const AssetRequest& req, std::string& error) {
-        return SkeletonData::Load(Resolve(req, roots).string(), &error);
+    store.RegisterLoader<SkeletonData>([](const AssetRequest& req, std::string& error) {
+        return SkeletonData::Load(Resolve(req).string(), &error);
     });
-    store.RegisterLoader<ParticleEffectData>([roots](const AssetRequest& req, std::string& error) {
-        return ParticleEffectData::Load(Resolve(req, roots).string(), &error);
+    store.RegisterLoader<ParticleEffectData>([](const AssetRequest& req, std::string& error) {
+        return ParticleEffectData::Load(Resolve(req).string(), &error);
     });
     store.RegisterLoader<AudioClip>(
-        [roots](const AssetRequest& req, std::string& error) -> std::shared_ptr<AudioClip> {
-            const std::filesystem::path path = Resolve(req, roots);
+        [](const AssetRequest& req, std::string& error) -> std::shared_ptr<AudioClip> {
+            const std::filesystem::path path = Resolve(req);
             if (!IsFile(path)) {
                 error = "no such file";
                 return nullptr;

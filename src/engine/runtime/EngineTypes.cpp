@@ -23,6 +23,27 @@ namespace hw {
 
 namespace {
 
+// Collider outlines as read from a document: at most kMaxColliderPoints points.
+struct OutlinePoints {
+    std::vector<Vec2> points;
+};
+
+}  // namespace
+
+template <>
+struct FieldCodec<OutlinePoints> : PlainCodec {
+    static bool Read(const json& j, OutlinePoints& out, ReadContext& ctx) {
+        if (j.is_array() && j.size() > kMaxColliderPoints) {
+            ctx.Problem("at most " + std::to_string(kMaxColliderPoints) + " points (" +
+                        std::to_string(j.size()) + " given)");
+            return false;
+        }
+        return FieldCodec<std::vector<Vec2>>::Read(j, out.points, ctx);
+    }
+};
+
+namespace {
+
 // Colliders keep their shape private and push every change to the physics world, so their
 // authored fields go through the accessors.
 template <class C>
@@ -49,9 +70,9 @@ void RegisterColliderTypes(TypeRegistry& r) {
 
     auto polygon = r.Component<PolygonCollider2D>("PolygonCollider2D");
     ColliderFields(polygon);
-    polygon.Property<std::vector<Vec2>>(
-        "points", [](const PolygonCollider2D& c) { return c.points(); },
-        [](PolygonCollider2D& c, const std::vector<Vec2>& v) { c.SetPoints(v); });
+    polygon.Property<OutlinePoints>(
+        "points", [](const PolygonCollider2D& c) { return OutlinePoints{c.points()}; },
+        [](PolygonCollider2D& c, const OutlinePoints& v) { c.SetPoints(v.points); });
 
     // "loop" is read before "points" (keys come sorted), so the points keep the loop flag.
     auto edge = r.Component<EdgeCollider2D>("EdgeCollider2D");
@@ -59,9 +80,9 @@ void RegisterColliderTypes(TypeRegistry& r) {
     edge.Property<bool>(
             "loop", [](const EdgeCollider2D& c) { return c.loop(); },
             [](EdgeCollider2D& c, bool v) { c.SetPoints(c.points(), v); })
-        .Property<std::vector<Vec2>>(
-            "points", [](const EdgeCollider2D& c) { return c.points(); },
-            [](EdgeCollider2D& c, const std::vector<Vec2>& v) { c.SetPoints(v, c.loop()); });
+        .Property<OutlinePoints>(
+            "points", [](const EdgeCollider2D& c) { return OutlinePoints{c.points()}; },
+            [](EdgeCollider2D& c, const OutlinePoints& v) { c.SetPoints(v.points, c.loop()); });
 }
 
 void RegisterAudioSourceType(TypeRegistry& r) {

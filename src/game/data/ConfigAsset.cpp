@@ -5,19 +5,21 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/data/ReadContext.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/io/JsonText.h"
 #include "engine/io/TextFile.h"
 
 bool ReadConfigAsset(const hw::TypeRegistry& registry, hw::AssetStore& store,
                      const std::filesystem::path& path, const std::string& file,
                      std::type_index type, void* out, hw::LoadReport& report) {
-    std::string text;
-    if (!hw::ReadTextFile(path, text)) {
-        report.Add(file, "-", "-", "cannot open the file");
+    std::string text, error;
+    if (!hw::ReadTextFile(path, text, error, hw::kMaxTextAssetBytes)) {
+        report.Add(file, "-", "-", "cannot open the file: " + error);
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        report.Add(file, "-", "-", "not a JSON object");
+    nlohmann::json j;
+    if (!hw::ParseJson(text, j, error) || !j.is_object()) {
+        report.Add(file, "-", "-",
+                   error.empty() ? "not a JSON object" : "not a JSON object: " + error);
         return false;
     }
     size_t before = report.problems().size();

@@ -19,6 +19,7 @@
 #include "game/gameplay/GameLayers.h"
 #include "game/gameplay/Hint.h"
 #include "game/gameplay/Level.h"
+#include "game/gameplay/LevelLimits.h"
 #include "game/gameplay/LinePath.h"
 #include "game/gameplay/LockKey.h"
 #include "game/gameplay/RegisterGameplayTypes.h"
@@ -216,7 +217,11 @@ LevelCheckResult CheckLevel(const std::string& file, const LevelCheckOptions& op
             loader.SetFallbackRoots(options.fallbackRoots);
             hw::GameObject* root = loader.InstantiatePrefab(file, nullptr, report);
             for (const std::string& line : report.Lines()) out.errors.push_back(line);
-            if (root != nullptr) CheckLevelObject(*root, options, ck);
+            // A level over the format's limits is not looked at further: it is refused anyway.
+            std::vector<LevelLimitProblem> over;
+            if (root != nullptr) over = CheckLevelLimits(*root);
+            for (const LevelLimitProblem& p : over) ck.Error(p.object, p.field, p.what);
+            if (root != nullptr && over.empty()) CheckLevelObject(*root, options, ck);
         }
     }
     if (previous != nullptr) previous->MakeCurrent();

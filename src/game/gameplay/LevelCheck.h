@@ -6,7 +6,7 @@
 // or houses missing from the level's lists or pointing at another level, a crowd without
 // walkers, an element outside the screen, a crowd or house inside a wall, a crowd colour
 // without a house of its colour, a crowd so close to a house of its colour that a line between
-// them is trimmed to nothing.
+// them is trimmed to nothing, a level over the format's limits (LevelLimits.h).
 // Warnings (the level loads but cannot be won): fewer walkers of a colour than its houses
 // need, a locked house with no key of its colour.
 // One line per problem, "file: object: field: problem"; warnings say "warning: " first.

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/data/DocumentLoader.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/io/JsonText.h"
 #include "engine/io/TextFile.h"
 #include "engine/runtime/Application.h"
 #include "game/ads/RegisterAdsTypes.h"
@@ -22,6 +23,7 @@
 #include "game/flow/RegisterFlowTypes.h"
 #include "game/gameplay/GameLayers.h"
 #include "game/gameplay/Level.h"
+#include "game/gameplay/LevelLimits.h"
 #include "game/gameplay/RegisterDrawLine.h"
 #include "game/gameplay/RegisterGameplayTypes.h"
 #include "game/gameplay/RegisterObstacles.h"
@@ -49,14 +51,30 @@ void RegisterGameTypes(hw::TypeRegistry& registry) {
         .Field("rateGameUI", &GameManager::rateGameUI);
 }
 
+namespace {
+
+// The template's Level when it is one and keeps to the format's limits; null (logged) else.
+Level* AcceptLevel(hw::GameObject* root, const std::string& path) {
+    Level* level = root != nullptr ? root->GetComponent<Level>() : nullptr;
+    if (level == nullptr) {
+        spdlog::error("{}: not a level (no Level on its root)", path);
+        return nullptr;
+    }
+    std::vector<LevelLimitProblem> over = CheckLevelLimits(*root);
+    for (const LevelLimitProblem& p : over)
+        spdlog::error("{}: {}: {}: {}", path, p.object, p.field, p.what);
+    return over.empty() ? level : nullptr;
+}
+
+}  // namespace
+
 std::vector<hw::Handle<Level>> LoadLevelTemplates(hw::DocumentLoader& loader,
                                                   const std::vector<std::string>& paths) {
     std::vector<hw::Handle<Level>> out;
     for (const std::string& path : paths) {
         hw::LoadReport report;
         hw::GameObject* root = loader.LoadTemplate(path, report);
-        Level* level = root != nullptr ? root->GetComponent<Level>() : nullptr;
-        if (level == nullptr) spdlog::error("{}: not a level (no Level on its root)", path);
+        Level* level = AcceptLevel(root, path);
         // An unloadable entry keeps its place, so the ids of the levels after it stay right;
         // playing it shows the exhausted-list screen instead of failing.
         out.push_back(level != nullptr ? level->handle() : hw::Handle<Level>{});
@@ -64,15 +82,27 @@ std::vector<hw::Handle<Level>> LoadLevelTemplates(hw::DocumentLoader& loader,
     return out;
 }
 
+std::vector<hw::Handle<Level>> LoadLevelFiles(hw::DocumentLoader& loader,
+                                              const std::vector<std::filesystem::path>& files) {
+    std::vector<hw::Handle<Level>> out;
+    for (const std::filesystem::path& file : files) {
+        hw::LoadReport report;
+        hw::GameObject* root = loader.LoadTemplateFile(file, report);
+        Level* level = AcceptLevel(root, file.string());
+        out.push_back(level != nullptr ? level->handle() : hw::Handle<Level>{});
+    }
+    return out;
+}
+
 bool ReadLevelLists(const std::filesystem::path& file, LevelLists& lists) {
-    std::string text;
-    if (!hw::ReadTextFile(file, text)) {
-        spdlog::error("{}: cannot read the level lists", file.string());
+    std::string text, error;
+    if (!hw::ReadTextFile(file, text, error, hw::kMaxTextAssetBytes)) {
+        spdlog::error("{}: cannot read the level lists: {}", file.string(), error);
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        spdlog::error("{}: not a JSON object", file.string());
+    nlohmann::json j;
+    if (!hw::ParseJson(text, j, error) || !j.is_object()) {
+        spdlog::error("{}: not a JSON object{}", file.string(), error.empty() ? "" : ": " + error);
         return false;
     }
     bool ok = true;

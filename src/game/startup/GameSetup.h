@@ -31,6 +31,10 @@ bool ReadLevelLists(const std::filesystem::path& file, LevelLists& lists);
 /// empty (logged) so the ids after it keep their meaning.
 std::vector<hw::Handle<Level>> LoadLevelTemplates(hw::DocumentLoader& loader,
                                                   const std::vector<std::string>& paths);
+/// The same for level files the caller chose (the command line, tests), which may lie outside
+/// the assets folder; what they name resolves as DocumentLoader::LoadTemplateFile says.
+std::vector<hw::Handle<Level>> LoadLevelFiles(hw::DocumentLoader& loader,
+                                              const std::vector<std::filesystem::path>& files);
 
 /// Every game component type with its authored fields (after the engine's).
 void RegisterGameTypes(hw::TypeRegistry& registry);

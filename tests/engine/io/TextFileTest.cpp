@@ -1,5 +1,8 @@
 #include "engine/io/TextFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -45,6 +48,43 @@ TEST_F(TextFileTest, MissingFileFailsAndLeavesOutputAlone) {
     std::vector<uint8_t> raw{7};
     EXPECT_FALSE(hw::ReadTextFile(dir / "missing" / "deeper.bin", raw));
     EXPECT_EQ(raw, std::vector<uint8_t>{7});
+}
+
+// Anything but a regular file is refused at once (a FIFO would block the reader until a writer
+// came, /dev/zero would never end), and so is a file over the cap.
+TEST_F(TextFileTest, OnlyRegularFilesUnderTheCapAreRead) {
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero");
+    fs::create_directory(dir / "folder");
+    WriteRaw(dir / "big.bin", std::string(2000, 'x'));
+    WriteRaw(dir / "fits.bin", std::string(1000, 'x'));
+    fs::create_symlink(dir / "fits.bin", dir / "link");
+    struct Case {
+        const char* name;
+        bool ok;
+        const char* error;
+    } cases[] = {
+        {"fifo", false, "not a regular file"},
+        {"zero", false, "not a regular file"},
+        {"folder", false, "a folder, not a file"},
+        {"big.bin", false, "file of 2000 bytes is over the 1000-byte limit"},
+        {"missing", false, "cannot open: No such file or directory"},
+        {"fits.bin", true, ""},
+        {"link", true, ""},  // a link to a regular file reads that file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "kept", error;
+        EXPECT_EQ(hw::ReadTextFile(dir / c.name, text, error, 1000), c.ok);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(text, c.ok ? std::string(1000, 'x') : "kept");
+
+        std::string why;
+        int fd = hw::OpenRegularFile(dir / c.name, why, 1000);
+        EXPECT_EQ(fd >= 0, c.ok);
+        EXPECT_EQ(why, c.error);
+        if (fd >= 0) close(fd);
+    }
 }
 
 }  // namespace

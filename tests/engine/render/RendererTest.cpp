@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -226,7 +228,13 @@ TEST_F(RendererTest, BrokenAtlasDocuments) {
         {"image missing on disk",
          R"({"image": "gone.png", "regions": {"a": {"x":0,"y":0,"w":1,"h":1}}})", true, true},
         {"regions not an object", R"({"image": "gone.png", "regions": []})", false, true},
+        // The image lies beside the atlas or below it; nothing else on the machine is opened.
+        {"image above the atlas folder", R"({"image": "../x.png", "regions": {}})", false, true},
+        {"image by absolute path", R"({"image": "/etc/passwd", "regions": {}})", false, true},
+        // A FIFO would block the image decoder: it is refused like any non-file.
+        {"image is a FIFO", R"({"image": "fifo.png", "regions": {}})", true, true},
     };
+    ASSERT_EQ(mkfifo((dir_ / "fifo.png").c_str(), 0600), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TextureAtlas atlas;

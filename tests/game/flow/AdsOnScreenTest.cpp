@@ -81,8 +81,8 @@ bool Play(const GameRun& run, const hw::test::ScopedTempDir& dir) {
     const auto fillLists = GamePlay::onCreated;
     GamePlay::onCreated = [&](GamePlay& gp) {
         fillLists(gp);
-        gp.levelPrefabs = LoadLevelTemplates(
-            app.loader(), {(fs::path(HW_TEST_DIR) / "game/flow/levels/one_crowd.json").string()});
+        gp.levelPrefabs = LoadLevelFiles(
+            app.loader(), {fs::path(HW_TEST_DIR) / "game/flow/levels/one_crowd.json"});
     };
     app.SetBeforeFrame([&](hw::Application& a, int frame) {
         if (frame == 2) {

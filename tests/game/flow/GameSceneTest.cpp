@@ -56,8 +56,8 @@ TEST(GameScene, PlayButtonStartsTheCurrentLevelAndHomeComesBack) {
     const auto fillLists = GamePlay::onCreated;
     GamePlay::onCreated = [&](GamePlay& gp) {
         fillLists(gp);
-        gp.levelPrefabs = LoadLevelTemplates(
-            app.loader(), {(fs::path(HW_TEST_DIR) / "game/flow/levels/one_crowd.json").string()});
+        gp.levelPrefabs = LoadLevelFiles(
+            app.loader(), {fs::path(HW_TEST_DIR) / "game/flow/levels/one_crowd.json"});
     };
     bool homeAtStart = false, playing = false, gameUIShown = false, homeAgain = false;
     bool levelGone = false, coveredMidway = false;

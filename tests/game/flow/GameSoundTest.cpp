@@ -335,8 +335,8 @@ TEST(GameSoundTest, ComingHomeChangesTrackWithFadeOutAndIn) {
     const auto fillLists = GamePlay::onCreated;
     GamePlay::onCreated = [&](GamePlay& gp) {
         fillLists(gp);
-        gp.levelPrefabs = LoadLevelTemplates(
-            app.loader(), {(fs::path(HW_TEST_DIR) / "game/flow/levels/one_crowd.json").string()});
+        gp.levelPrefabs = LoadLevelFiles(
+            app.loader(), {fs::path(HW_TEST_DIR) / "game/flow/levels/one_crowd.json"});
     };
     std::vector<const hw::AudioClip*> track(151, nullptr);
     std::vector<float> volume(151, -1);

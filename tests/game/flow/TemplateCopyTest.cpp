@@ -117,8 +117,8 @@ TEST_F(TemplateCopies, EveryRegisteredHandleFieldPointsIntoTheCopy) {
         for (hw::GameObject* root : roots) CheckCopy(*root, std::string(scene) + ": " + root->name());
     }
     hw::LoadReport report;
-    hw::GameObject* fixture =
-        loader.LoadTemplate((fs::path(HW_TEST_DIR) / "game/flow/templates/every_handle.json").string(), report);
+    hw::GameObject* fixture = loader.LoadTemplateFile(
+        fs::path(HW_TEST_DIR) / "game/flow/templates/every_handle.json", report);
     ASSERT_NE(fixture, nullptr);
     for (const std::string& line : report.Lines()) ADD_FAILURE() << line;
     CheckCopy(*fixture, "every_handle.json");
