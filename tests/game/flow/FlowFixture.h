@@ -14,15 +14,15 @@
 #include "engine/prefs/Preferences.h"
 #include "game/ads/BridgeController.h"
 #include "game/ads/FirebaseManager.h"
-#include "game/data/GameManager.h"
 #include "game/ads/RegisterAdsTypes.h"
+#include "game/data/GameManager.h"
 #include "game/flow/GamePlay.h"
 #include "game/flow/RegisterFlowTypes.h"
-#include "game/screens/RegisterScreenTypes.h"
 #include "game/gameplay/DrawLine.h"
 #include "game/gameplay/GameplayFixture.h"
 #include "game/screens/LevelBonusUI.h"
 #include "game/screens/LoseUI.h"
+#include "game/screens/RegisterScreenTypes.h"
 #include "game/screens/SlotMachine.h"
 #include "game/screens/TrySkinSetController.h"
 #include "game/screens/VictoryUI.h"
@@ -55,8 +55,15 @@ struct FlowFixture : BasicGameplayFixture<GamePlay> {
             go.SetActive(false);
             return go;
         };
-        gp->victoryUI = panel("victory").AddComponent<VictoryUI>()->handle();
-        gp->loseUI = panel("lose").AddComponent<LoseUI>()->handle();
+        // The result screens stay active (their sequences run there) and show a child panel.
+        hw::GameObject& victoryGo = engine.CreateGameObject("victory", &root.transform());
+        VictoryUI* victory = victoryGo.AddComponent<VictoryUI>();
+        victory->panel = engine.CreateGameObject("victoryPanel", &victoryGo.transform()).handle();
+        victory->panel.Get()->SetActive(false);
+        gp->victoryUI = victory->handle();
+        hw::GameObject& loseGo = engine.CreateGameObject("lose", &root.transform());
+        engine.CreateGameObject("losePanel", &loseGo.transform()).SetActive(false);
+        gp->loseUI = loseGo.AddComponent<LoseUI>()->handle();
         gp->levelBonusUI = panel("bonus").AddComponent<LevelBonusUI>()->handle();
         gp->slotMachine = panel("slot").AddComponent<SlotMachine>()->handle();
         hw::GameObject& tryGo = engine.CreateGameObject("trySkin", &root.transform());
@@ -171,7 +178,8 @@ struct FlowFixture : BasicGameplayFixture<GamePlay> {
         std::ifstream in(dir / VOLQ::FirebaseManager::kLogFile);
         for (std::string line; std::getline(in, line);) {
             const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-            if (j.is_object() && j.value("sdk", "") == "analytics") out.push_back(j.value("event", ""));
+            if (j.is_object() && j.value("sdk", "") == "analytics")
+                out.push_back(j.value("event", ""));
         }
         return out;
     }

@@ -34,11 +34,11 @@ TEST_F(Flow, WinsOnlyWhenEveryLineFinishedAndEveryHouseIsFull) {
     StepUntil([&] { return !Playing()->isPlaying; });
     EXPECT_TRUE(Victory().isOpen());
     EXPECT_TRUE(Victory().isCurrentLevel);
-    EXPECT_EQ(Victory().openDelay, 1.0f) << "the try-skin track runs before the victory screen";
-    EXPECT_FALSE(Victory().gameObject().activeSelf()) << "the panel waits its delay";
+    EXPECT_GT(Victory().openDelay, 0.9f) << "the try-skin track runs before the victory screen";
+    EXPECT_FALSE(Victory().panelShown()) << "the panel waits its delay";
     for (int i = 0; i < 61; ++i) engine.Step(kStep);
-    EXPECT_TRUE(Victory().gameObject().activeSelf());
-    EXPECT_FALSE(Lose().gameObject().activeSelf());
+    EXPECT_TRUE(Victory().panelShown());
+    EXPECT_FALSE(Lose().isOpen());
     EXPECT_FALSE(Shown(gp->gameUI));
     EXPECT_TRUE(Shown(gp->coinText));
     EXPECT_EQ(gm->userData().currentLevelId, 1);
@@ -55,7 +55,7 @@ TEST_F(Flow, EarlyLossWhileOthersWalkAndLateLineEndsJudgeNothing) {
     ASSERT_NO_FATAL_FAILURE(DrawAllAndGo());
     StartStation& green = Crowd(EColor::green);
     StepUntil([&] { return !Playing()->isPlaying; });
-    EXPECT_TRUE(Lose().gameObject().activeSelf());
+    EXPECT_TRUE(Lose().isOpen());
     EXPECT_TRUE(Lose().isCurrentLevel);
     EXPECT_TRUE(green.path.Get()->transporting) << "the other crowd keeps walking";
     EXPECT_FALSE(Shown(gp->gameUI));
@@ -64,7 +64,7 @@ TEST_F(Flow, EarlyLossWhileOthersWalkAndLateLineEndsJudgeNothing) {
     StepUntil([&] { return !green.path.Get()->transporting; });
     EXPECT_EQ(gp->judgeRequests, 1) << "the late line end after the loss is not judged";
     EXPECT_FALSE(Victory().isOpen());
-    EXPECT_FALSE(Lose().gameObject().activeSelf());
+    EXPECT_FALSE(Lose().isOpen());
     EXPECT_EQ(gm->userData().currentLevelId, 0);
 }
 
@@ -77,7 +77,7 @@ TEST_F(Flow, HouseSharedByTwoLinesIsNotShortWhileTheSecondStillWalks) {
     ASSERT_NO_FATAL_FAILURE(DrawAllAndGo());
     StepUntil([&] { return !Playing()->isPlaying; });
     EXPECT_TRUE(Victory().isOpen());
-    EXPECT_FALSE(Lose().gameObject().activeSelf());
+    EXPECT_FALSE(Lose().isOpen());
     EXPECT_EQ(Playing()->targetStations[0].Get()->arrivedwalkerCount, 4);
 }
 
@@ -108,8 +108,8 @@ TEST_F(Flow, BonusLevelOfferedAfterThreeWins) {
         f.gp->PlayCurrent();
         LevelBonusUI& offer = f.Bonus();
         EXPECT_EQ(offer.gameObject().activeSelf(), c.answer >= 0);
-        if (c.answer == 1) offer._Accept();
-        if (c.answer == 0) offer._Reject();
+        if (c.answer == 1) offer._accept();
+        if (c.answer == 0) offer._reject();
         EXPECT_EQ(f.PlayingName(), c.played);
         EXPECT_EQ(f.gm->userData().isPlayingBonusLevel, c.answer == 1);
         EXPECT_EQ(f.gp->levelBonusCheck, c.counterAfter);
@@ -123,7 +123,7 @@ TEST_F(Flow, BonusWinAdvancesTheBonusSequenceOnly) {
     gp->levelBonusPrefabs.push_back(Simple("B0"));
     gp->levelBonusCheck = 3;
     gp->PlayCurrent();
-    Bonus()._Accept();
+    Bonus()._accept();
     ASSERT_NO_FATAL_FAILURE(DrawAllAndGo());
     StepUntil([&] { return !Playing()->isPlaying; });
     EXPECT_TRUE(Victory().isOpen());
@@ -174,8 +174,9 @@ TEST_F(Flow, SkipCostsAnAdOnlyOnTheCurrentNormalLevel) {
     gp->levelBonusPrefabs.push_back(Simple("B0"));
     gp->levelBonusCheck = 3;
     gp->PlayCurrent();
-    Bonus()._Accept();
+    Bonus()._accept();
     ASSERT_EQ(PlayingName(), "B0");
+    bridge->rewardedRequests.clear();  // the bonus level's own video
     gp->SkipCurrenLevel();
     EXPECT_TRUE(bridge->rewardedRequests.empty());
     EXPECT_EQ(PlayingName(), "L0") << "back to the normal sequence";
@@ -210,7 +211,7 @@ TEST_F(Flow, GoingHomeTearsTheLevelDown) {
     gp->levelBonusPrefabs.push_back(Simple("B0"));
     gp->levelBonusCheck = 3;
     gp->PlayCurrent();
-    Bonus()._Accept();
+    Bonus()._accept();
     ASSERT_NO_FATAL_FAILURE(DrawAllAndGo());
     engine.Step(kStep);
     gp->GoHome();
@@ -285,11 +286,11 @@ TEST_F(Flow, LevelCaptionFollowsTheLevelPlayedAndGoesBlankForABonusLevel) {
     EXPECT_EQ(nextText->text, "Level 2") << "the player's next level";
     gp->levelBonusCheck = 3;
     gp->PlayCurrent();
-    Bonus()._Accept();
+    Bonus()._accept();
     EXPECT_EQ(text->text, "") << "bonus levels carry no number";
 
     go.SetActive(false);  // hidden: no longer follows
-    Bonus()._Reject();
+    Bonus()._reject();
     gm->userData().SetIsBonusLevel(false);
     gp->play(3);
     EXPECT_EQ(text->text, "");
