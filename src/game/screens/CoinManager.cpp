@@ -97,6 +97,13 @@ hw::Sequence CoinManager::payUnseen(int value, std::function<void()> callback) {
     if (callback) callback();
 }
 
+bool CoinManager::busy() const {
+    if (runningSequenceCount() > 0) return true;
+    for (const auto& h : coins)
+        if (const FlyCoin* c = h.Get(); c != nullptr && c->gameObject().activeSelf()) return true;
+    return false;
+}
+
 void CoinManager::RemapReferences(const hw::ReferenceRemap& remap) {
     tmpCoin = remap.Map(tmpCoin);
     for (auto& h : coins) h = remap.Map(h);

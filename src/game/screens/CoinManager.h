@@ -48,6 +48,8 @@ class CoinManager : public Singleton<CoinManager> {
     /// without a template).
     FlyCoin* GetCoin();
 
+    /// A flight is under way or a coin is still in the air.
+    bool busy() const;
     /// Coins made so far (tests).
     size_t poolSize() const { return coins.size(); }
 

@@ -40,6 +40,8 @@ class LoseUI : public hw::ComponentT<LoseUI, LoseScreen> {
     bool panelShown() const;
     /// Between Open and Close, whether or not the panel is showing yet.
     bool isOpen() const { return opened_; }
+    /// Nothing of the last opening is still to come (panel shown or cancelled, ad asked).
+    bool settled() const { return openCall_ == 0 && runningSequenceCount() == 0; }
 
   private:
     void open();

@@ -1,12 +1,15 @@
 #include "game/screens/RegisterScreenTypes.h"
 
 #include "engine/anim/ParticleEffect.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/runtime/AssetCodecs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
 #include "game/screens/ChooseSkinPetModUI.h"
+#include "game/screens/ClaimSkin.h"
 #include "game/screens/CoinManager.h"
 #include "game/screens/CoinText.h"
 #include "game/screens/FlyCoin.h"
@@ -37,6 +40,9 @@ void RegisterMethods() {
                                       [](LevelBonusUI& b, const UiEventArg&) { b._accept(); });
     UiMethods::Register<LevelBonusUI>("_reject",
                                       [](LevelBonusUI& b, const UiEventArg&) { b._reject(); });
+    UiMethods::Register<ClaimSkin>("_claim", [](ClaimSkin& c, const UiEventArg&) { c._claim(); });
+    UiMethods::Register<ClaimSkin>("_ignoreIt",
+                                   [](ClaimSkin& c, const UiEventArg&) { c._ignoreIt(); });
     UiMethods::Register<PlayButton>("_click", [](PlayButton& p, const UiEventArg&) { p._click(); });
 }
 
@@ -57,6 +63,15 @@ void RegisterScreenTypes(hw::TypeRegistry& r) {
         .Field("nextBtn", &LoseUI::nextBtn)
         .Field("blockRayImage", &LoseUI::blockRayImage);
     r.Component<SkinProcessUI>("SkinProcessUI");
+    r.Component<ClaimSkin>("ClaimSkin")
+        .Field("loseItBtn", &ClaimSkin::loseItBtn)
+        .Field("rewardIcon", &ClaimSkin::rewardIcon)
+        .Field("one00PercentsObj", &ClaimSkin::one00PercentsObj)
+        .Field("bonusCoinText", &ClaimSkin::bonusCoinText)
+        .Field("claimContentText", &ClaimSkin::claimContentText)
+        .Field("labelImg", &ClaimSkin::labelImg)
+        .Field("labelSprites", &ClaimSkin::labelSprites)
+        .Field("skeletons", &ClaimSkin::skeletons);
     r.Component<FlyCoin>("FlyCoin");
     r.Component<CoinManager>("CoinManager")
         .Field("coinPrefab", &CoinManager::coinPrefab)

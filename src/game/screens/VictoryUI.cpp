@@ -87,9 +87,13 @@ hw::Sequence VictoryUI::opening(bool currentLevel, bool justShowedInter) {
         if (hw::Text* t = bonusCoinText.Get())
             t->SetText("+" + std::to_string(collected * coinValue));
         hw::Handle<VictoryUI> self = handle();
+        ++pendingCollects_;
         Invoke(
             [self, collected] {
-                if (VictoryUI* v = self.Get()) v->collectCoin(collected);
+                if (VictoryUI* v = self.Get()) {
+                    --v->pendingCollects_;
+                    v->collectCoin(collected);
+                }
             },
             kCollectDelay);
     }

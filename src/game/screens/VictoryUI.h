@@ -59,6 +59,9 @@ class VictoryUI : public hw::ComponentT<VictoryUI, VictoryScreen> {
     /// Between Open and Close, whether or not the panel is showing yet.
     bool isOpen() const { return opened_; }
     bool panelShown() const;
+    /// Nothing of the last opening is still to come: the opening ended (or the screen was
+    /// closed) and its coins have been handed to the coin flight.
+    bool settled() const { return !openingSeq_.IsRunning() && pendingCollects_ == 0; }
     /// The analytics name / interstitial placement of a victory on that level.
     static std::string PlacementName(bool bonusLevel, int32_t levelId);
 
@@ -68,4 +71,5 @@ class VictoryUI : public hw::ComponentT<VictoryUI, VictoryScreen> {
     hw::GameObject* Badge() const;
     bool opened_ = false;
     hw::SequenceHandle openingSeq_;
+    int pendingCollects_ = 0;
 };
