@@ -411,5 +411,33 @@ TEST_F(ResultScreens, BonusOfferAsksForItsVideo) {
     EXPECT_EQ(bridge->rewardedRequests, std::vector<std::string>{"PlayLevelBonus_4"});
 }
 
+// Nothing authored but the panels (no badge, effect, buttons, bar, blocker): the screens still
+// open and close and the coins are paid and saved, with or without a coin manager.
+TEST(ResultScreenCases, BareScreensStillOpenCloseAndPay) {
+    for (const bool withManager : {false, true}) {
+        SCOPED_TRACE(withManager);
+        FlowWorld w;
+        std::vector<int> saves;
+        w.gm->userData().AttachSaver([&](const UserData& u) { saves.push_back(u.currentCoin); });
+        if (withManager) w.engine.CreateGameObject("CoinManager").AddComponent<CoinManager>();
+        const int start = w.gm->userData().currentCoin;
+        w.gp->collectedCoin = 2;
+        w.Victory().SetDelay(false);
+        w.Victory().Open(true);
+        for (int i = 0; i < 5; ++i) w.engine.Step(kStep);
+        EXPECT_TRUE(w.Victory().panelShown());
+        for (int i = 0; i < Frames(VictoryUI::kCollectDelay + 1.5f); ++i) w.engine.Step(kStep);
+        EXPECT_EQ(w.gm->userData().currentCoin, start + 6);
+        EXPECT_EQ(saves, std::vector<int>{start + 6});
+        w.Victory().Close();
+        EXPECT_FALSE(w.Victory().panelShown());
+        w.Lose().Open(true, 0);
+        w.engine.Step(kStep);
+        EXPECT_TRUE(w.Lose().panelShown());
+        w.Lose().Close();
+        EXPECT_FALSE(w.Lose().panelShown());
+    }
+}
+
 }  // namespace
 }  // namespace flow_test
