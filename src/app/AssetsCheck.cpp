@@ -3,6 +3,7 @@
 #include "app/ArtCheck.h"
 
 #include "game/gameplay/LevelCheck.h"
+#include "game/screens/ScreenCheck.h"
 #include "game/startup/GameSetup.h"
 
 #include <spdlog/spdlog.h>
@@ -11,8 +12,11 @@
 #include <ostream>
 #include <system_error>
 
+#include "engine/core/Engine.h"
 #include "engine/data/AssetStore.h"
 #include "engine/data/DocumentCheck.h"
+#include "engine/data/DocumentLoader.h"
+#include "engine/data/LoadReport.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/runtime/EngineAssets.h"
@@ -79,6 +83,27 @@ std::vector<std::string> DefaultCheckedDocuments(const fs::path& assetsRoot) {
     return docs;
 }
 
+namespace {
+
+// The screens' authored references, in a scene or prefab that otherwise loads cleanly.
+void CheckScreens(const std::string& relative, const TypeRegistry& registry, const fs::path& root,
+                  AssetStore& store, std::vector<std::string>& problems) {
+    Engine* previous = Engine::CurrentOrNull();
+    {
+        Engine engine;
+        Scene scratch("check", -1, Scene::State::Building);
+        DocumentLoader loader(engine, registry, root, &store);
+        LoadReport report;
+        report.SetLogging(false);
+        if (loader.BuildScene(relative, scratch, report))
+            for (const GameObject* go : scratch.roots())
+                CheckScreenReferences(*go, relative, problems);
+    }
+    if (previous != nullptr) previous->MakeCurrent();
+}
+
+}  // namespace
+
 int RunAssetsCheck(const fs::path& assetsRoot, const fs::path& generatedDir,
                    const std::vector<std::string>& files, std::ostream& out) {
     TypeRegistry registry;
@@ -114,7 +139,8 @@ int RunAssetsCheck(const fs::path& assetsRoot, const fs::path& generatedDir,
         RegisterEngineLoaders(store, &device, std::move(fallbacks));
         RegisterGameLoaders(store, registry);
         std::vector<std::string> problems;
-        CheckDocument(relative, problems, registry, root, &store);
+        if (CheckDocument(relative, problems, registry, root, &store))
+            CheckScreens(relative, registry, root, store, problems);
         // Files the user named are shown as they were named (nested prefabs keep their own).
         const std::string prefix = relative + ":";
         for (const std::string& line : problems) {

@@ -18,13 +18,16 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Input.h"
 #include "game/data/GameManager.h"
-#include "game/gameplay/DrawLine.h"
 #include "game/flow/GamePlay.h"
+#include "game/gameplay/DrawLine.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/LevelCheck.h"
 #include "game/gameplay/LinePath.h"
 #include "game/gameplay/TargetStation.h"
 #include "game/gameplay/Walker.h"
+#include "game/screens/CoinManager.h"
+#include "game/screens/LoseUI.h"
+#include "game/screens/VictoryUI.h"
 #include "game/startup/GameSetup.h"
 #include "game/toolkit/Services.h"
 
@@ -74,6 +77,9 @@ struct Observation {
     std::map<const Walker*, int> deathSeen;
     std::vector<Death> deaths;
     int coins = 0;
+    // The balance when the level started and once the result screen settled.
+    int balanceAtStart = 0, balanceSettled = 0;
+    int settleFrames = 0;
     json houses = json::array();
 
     // Changes since the last look, credited to `frame` (the frame that just ran).
@@ -145,9 +151,29 @@ struct Observation {
                 {"houses", houses},
                 {"strokes", s},
                 {"deaths", d},
-                {"coins", coins}};
+                {"coins", coins},
+                {"coinsPaid", balanceSettled - balanceAtStart}};
     }
 };
+
+// Frames the result screen may take to settle after the judged frame.
+constexpr int kMaxSettleFrames = 600;
+
+int Balance() {
+    GameManager* gm = GameManager::instance();
+    return gm != nullptr ? gm->userData().currentCoin : 0;
+}
+
+// Nothing more is to come from the result screens: their openings have run, the coins they
+// pay have landed (and so were saved).
+bool ResultSettled(const GamePlay& gp) {
+    if (auto* v = dynamic_cast<const VictoryUI*>(gp.victoryUI.Get()); v != nullptr && !v->settled())
+        return false;
+    if (auto* l = dynamic_cast<const LoseUI*>(gp.loseUI.Get()); l != nullptr && !l->settled())
+        return false;
+    const CoinManager* coins = CoinManager::instance();
+    return coins == nullptr || !coins->busy();
+}
 
 }  // namespace
 
@@ -197,7 +223,7 @@ int RunPlayLevel(const PlayLevelOptions& opt) {
     ao.rasterizeEveryFrame = false;  // the verdict needs no pixels; a screenshot still gets them
     // Two frames go to the loading scene and the game scene's creation before the level's
     // first frame; one more lets a screenshot show the judged frame.
-    ao.frames = opt.maxFrames + 4;
+    ao.frames = opt.maxFrames + 4 + kMaxSettleFrames;
     ao.dataDir = dataDir;
     ao.screenshotPath = opt.screenshot;
     ao.debugColliders = opt.debugColliders;
@@ -249,6 +275,7 @@ int RunPlayLevel(const PlayLevelOptions& opt) {
         gp.OpenHoneUI(false, false);
         gp.play(0);
         obs.levelFrame = -1;
+        obs.balanceAtStart = obs.balanceSettled = Balance();
     };
     bool started = false;
     app.SetBeforeFrame([&](Application& a, int frame) {
@@ -260,8 +287,27 @@ int RunPlayLevel(const PlayLevelOptions& opt) {
         GamePlay* gp = GamePlay::instance();
         if (gp == nullptr || (gp->playingLevel.Get() == nullptr && !started)) return;
         if (obs.finished) return;
+        // After the judged frame the game runs on, untouched, until its result screen has
+        // settled; the report keeps describing the judged frame.
+        if (obs.judged && obs.settleFrames > 0) {
+            Input::BeginFrame();
+            obs.balanceSettled = Balance();
+            if (ResultSettled(*gp) || obs.settleFrames >= kMaxSettleFrames) {
+                obs.finished = true;
+                a.Quit();
+                return;
+            }
+            ++obs.settleFrames;
+            return;
+        }
         if (started) obs.Poll(*gp, obs.levelFrame);
-        if (obs.judged || obs.levelFrame + 1 >= opt.maxFrames) {
+        if (obs.judged) {
+            Input::BeginFrame();
+            obs.balanceSettled = Balance();
+            obs.settleFrames = 1;
+            return;
+        }
+        if (obs.levelFrame + 1 >= opt.maxFrames) {
             obs.finished = true;
             Input::BeginFrame();
             a.Quit();

@@ -176,6 +176,30 @@ TEST(CommandLineTest, AssetsCheckListsEachProblemAsFileObjectFieldProblem) {
     EXPECT_EQ(lines.size(), 4u) << r.out;
 }
 
+TEST(CommandLineTest, AssetsCheckNamesTheScreensMissingReferences) {
+    ScopedTempDir dir;
+    const fs::path doc = dir / "screens.json";
+    Write(doc, R"({"objects": [
+        {"id": "victory", "components": [{"type": "VictoryUI", "optionBtns": ["btn"]}],
+         "children": [{"id": "btn"}]},
+        {"id": "lose", "components": [{"type": "LoseUI"}]},
+        {"id": "coins", "components": [{"type": "CoinManager"}]}
+    ]})");
+    Result r = Homeward(dir, {"assets", "check", doc.string()});
+    EXPECT_EQ(r.status, 1);
+    const std::vector<std::string> lines = Lines(r.out);
+    const std::string f = doc.string();
+    for (const std::string& e :
+         {f + ": victory: VictoryUI.panel: not set",
+          f + ": victory: VictoryUI.bonusCoinText: not set",
+          f + ": victory: VictoryUI.winPS: not set", f + ": lose: LoseUI.skipBtn: not set",
+          f + ": lose: LoseUI.(first child): no panel",
+          f + ": coins: CoinManager.coinPrefab: not set"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), e), lines.end()) << "missing: " << e << "\n"
+                                                                         << r.out;
+    for (const std::string& l : lines) EXPECT_EQ(l.find("optionBtns"), std::string::npos) << l;
+}
+
 TEST(CommandLineTest, AssetsCheckPassesTheShippedAssetsAndFailsOnUnreadableFiles) {
     ScopedTempDir dir;
     Result ok = Homeward(dir, {"assets", "check"});

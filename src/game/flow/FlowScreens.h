@@ -5,7 +5,9 @@
 // (a field of type Handle<VictoryScreen> takes any component that is one). So the flow builds
 // and is tested without the screens, and a screen can change without touching the flow.
 
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
 
@@ -51,4 +53,15 @@ class TrySkinTrack : public hw::Component {
     virtual void Refresh() = 0;
     /// Runs the track's progress after a win, then calls `finishCallback`.
     virtual void Check(const std::function<void()>& finishCallback) = 0;
+};
+
+/// The one dialog that hands a skin set to the player (claimed, or declined when the claim
+/// costs a rewarded video).
+class SkinClaimDialog : public hw::Component {
+  public:
+    /// Fills and opens the dialog; a second call while open replaces everything. An empty
+    /// `placement` means none (the claim costs no video).
+    virtual void SetData(int32_t skinSetId, std::function<void()> claimCallback,
+                         std::function<void()> closeCallback, const std::string& placement,
+                         bool showReward, bool isStarterPack, const std::string& claimContent) = 0;
 };

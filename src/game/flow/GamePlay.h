@@ -13,7 +13,7 @@
 //
 // Authored: data, skinSetAsset, petSDA, walkerPrefabs, humanBridgePrefabs, levelPrefabs,
 // levelBonusPrefabs, levelPetModPrefabs, hitPool, homePSPool, superManPSPool, takeItemPSPool,
-// hintBtn, homeUI, gameUI, bg, prepareUpdateUI, coinText, drawLine and the screens (all optional:
+// hintBtn, homeUI, gameUI, bg, prepareUpdateUI, coinText, drawLine and the screens (claimSkinUI among them) (all optional:
 // an absent screen is skipped, so a bare controller can still play levels).
 
 #include <cstdint>
@@ -78,6 +78,7 @@ class GamePlay : public Singleton<GamePlay>, public PlayContext {
     hw::Handle<TrySkinTrack> trySkinSetController;
     hw::Handle<VictoryScreen> victoryUI;
     hw::Handle<LoseScreen> loseUI;
+    hw::Handle<SkinClaimDialog> claimSkinUI;
     hw::Handle<SlotMachineScreen> slotMachine;
     hw::Handle<StartOffer> petModPopup;
 

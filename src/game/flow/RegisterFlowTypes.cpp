@@ -66,6 +66,7 @@ void RegisterFlowTypes(hw::TypeRegistry& r) {
         .Field("trySkinSetController", &GamePlay::trySkinSetController)
         .Field("victoryUI", &GamePlay::victoryUI)
         .Field("loseUI", &GamePlay::loseUI)
+        .Field("claimSkinUI", &GamePlay::claimSkinUI)
         .Field("slotMachine", &GamePlay::slotMachine)
         .Field("petModPopup", &GamePlay::petModPopup);
 }

@@ -1,12 +1,13 @@
 #include "game/screens/LevelBonusUI.h"
 
-#include <spdlog/spdlog.h>
-
-#include <string>
-
 #include "engine/core/GameObject.h"
 #include "game/ads/BridgeController.h"
 #include "game/data/GameManager.h"
+#include "game/data/records/UserData.h"
+
+std::string LevelBonusUI::Placement(int32_t levelBonusId) {
+    return "PlayLevelBonus_" + std::to_string(levelBonusId);
+}
 
 void LevelBonusUI::Show(std::function<void()> onAccept, std::function<void()> onReject) {
     onAccept_ = std::move(onAccept);
@@ -14,23 +15,24 @@ void LevelBonusUI::Show(std::function<void()> onAccept, std::function<void()> on
     gameObject().SetActive(true);
 }
 
-void LevelBonusUI::_Accept() {
+void LevelBonusUI::_accept() {
     if (!waiting()) return;
+    GameManager* gm = GameManager::instance();
+    const int32_t id = gm != nullptr ? gm->userData().currentLevelBonusId : 0;
     VOLQ::BridgeController* bridge = VOLQ::BridgeController::instance();
     if (bridge == nullptr) {
-        spdlog::warn("LevelBonusUI: no ad bridge; the bonus level cannot be paid for");
+        Answer(true);
         return;
     }
-    GameManager* gm = GameManager::instance();
-    const int32_t bonusId = gm != nullptr ? gm->userData().currentLevelBonusId : 0;
-    // Paid with a rewarded video; without one the bridge shows its notice and the offer stays.
+    hw::Handle<LevelBonusUI> self = handle();
     bridge->ShowRewardedAds(
-        [self = handle()] {
-            if (LevelBonusUI* ui = self.Get()) ui->Answer(true);
+        [self] {
+            if (LevelBonusUI* b = self.Get()) b->Answer(true);
         },
-        "PlayLevelBonus_" + std::to_string(bonusId));
+        Placement(id));
 }
-void LevelBonusUI::_Reject() {
+
+void LevelBonusUI::_reject() {
     Answer(false);
 }
 

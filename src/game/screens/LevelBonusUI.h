@@ -1,19 +1,22 @@
 #pragma once
 // LevelBonusUI: the bonus-level offer. Show opens it with two answers; exactly one of them is
-// called, once: accepting costs a watched rewarded video ("PlayLevelBonus_" + the bonus level
-// id) and answers when the reward is earned; refusing answers at once.
+// called, once. Accepting costs a rewarded video: without one the offer stays open and the
+// player may try again or refuse.
 
 #include <functional>
+#include <string>
 
 #include "game/flow/FlowScreens.h"
 
 class LevelBonusUI : public hw::ComponentT<LevelBonusUI, BonusLevelOffer> {
   public:
     void Show(std::function<void()> onAccept, std::function<void()> onReject) override;
-    /// Bound to the panel's buttons; a second press after the answer does nothing.
-    void _Accept();
-    void _Reject();
+    /// Bound to the accept button: asks for the rewarded video, answers yes when it was watched.
+    void _accept();
+    void _reject();
     bool waiting() const { return static_cast<bool>(onAccept_) || static_cast<bool>(onReject_); }
+    /// The rewarded-video placement of an offer of that bonus level.
+    static std::string Placement(int32_t levelBonusId);
 
   private:
     void Answer(bool accept);

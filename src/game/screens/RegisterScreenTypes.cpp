@@ -1,44 +1,89 @@
 #include "game/screens/RegisterScreenTypes.h"
 
+#include "engine/anim/ParticleEffect.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/runtime/AssetCodecs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
 #include "game/screens/ChooseSkinPetModUI.h"
+#include "game/screens/ClaimSkin.h"
+#include "game/screens/CoinManager.h"
 #include "game/screens/CoinText.h"
+#include "game/screens/FlyCoin.h"
+#include "game/screens/HintBtn.h"
+#include "game/screens/HomeBtn.h"
 #include "game/screens/LevelBonusUI.h"
 #include "game/screens/LevelText.h"
 #include "game/screens/LoseUI.h"
+#include "game/screens/NextLevelBtn.h"
 #include "game/screens/PetModPopup.h"
+#include "game/screens/PlayButton.h"
 #include "game/screens/RateGame.h"
+#include "game/screens/ReplayBtn.h"
 #include "game/screens/SkinOfferUI.h"
+#include "game/screens/SkinProcessUI.h"
+#include "game/screens/SkipBtn.h"
 #include "game/screens/SlotMachine.h"
 #include "game/screens/TrySkinSetController.h"
 #include "game/screens/VictoryUI.h"
+#include "game/screens/WatchAdForFun.h"
 
 namespace {
 
 void RegisterMethods() {
     using hw::UiEventArg;
     using hw::UiMethods;
-    UiMethods::Register<VictoryUI>("_NextLevel",
-                                   [](VictoryUI& v, const UiEventArg&) { v._NextLevel(); });
-    UiMethods::Register<VictoryUI>("_Replay", [](VictoryUI& v, const UiEventArg&) { v._Replay(); });
-    UiMethods::Register<VictoryUI>("_Home", [](VictoryUI& v, const UiEventArg&) { v._Home(); });
-    UiMethods::Register<LoseUI>("_NextLevel", [](LoseUI& l, const UiEventArg&) { l._NextLevel(); });
-    UiMethods::Register<LoseUI>("_Replay", [](LoseUI& l, const UiEventArg&) { l._Replay(); });
-    UiMethods::Register<LoseUI>("_Home", [](LoseUI& l, const UiEventArg&) { l._Home(); });
-    UiMethods::Register<LevelBonusUI>("_Accept",
-                                      [](LevelBonusUI& b, const UiEventArg&) { b._Accept(); });
-    UiMethods::Register<LevelBonusUI>("_Reject",
-                                      [](LevelBonusUI& b, const UiEventArg&) { b._Reject(); });
+    UiMethods::Register<LevelBonusUI>("_accept",
+                                      [](LevelBonusUI& b, const UiEventArg&) { b._accept(); });
+    UiMethods::Register<LevelBonusUI>("_reject",
+                                      [](LevelBonusUI& b, const UiEventArg&) { b._reject(); });
+    UiMethods::Register<ClaimSkin>("_claim", [](ClaimSkin& c, const UiEventArg&) { c._claim(); });
+    UiMethods::Register<ClaimSkin>("_ignoreIt",
+                                   [](ClaimSkin& c, const UiEventArg&) { c._ignoreIt(); });
+    UiMethods::Register<PlayButton>("_click", [](PlayButton& p, const UiEventArg&) { p._click(); });
 }
 
 }  // namespace
 
 void RegisterScreenTypes(hw::TypeRegistry& r) {
     RegisterMethods();
-    r.Component<VictoryUI>("VictoryUI");
-    r.Component<LoseUI>("LoseUI");
+    r.Component<VictoryUI>("VictoryUI")
+        .Field("coinValue", &VictoryUI::coinValue)
+        .Field("panel", &VictoryUI::panel)
+        .Field("skinProcessUI", &VictoryUI::skinProcessUI)
+        .Field("bonusCoinText", &VictoryUI::bonusCoinText)
+        .Field("winPS", &VictoryUI::winPS)
+        .Field("optionBtns", &VictoryUI::optionBtns)
+        .Field("sideBtns", &VictoryUI::sideBtns);
+    r.Component<LoseUI>("LoseUI")
+        .Field("skipBtn", &LoseUI::skipBtn)
+        .Field("nextBtn", &LoseUI::nextBtn)
+        .Field("blockRayImage", &LoseUI::blockRayImage);
+    r.Component<SkinProcessUI>("SkinProcessUI");
+    r.Component<ClaimSkin>("ClaimSkin")
+        .Field("loseItBtn", &ClaimSkin::loseItBtn)
+        .Field("rewardIcon", &ClaimSkin::rewardIcon)
+        .Field("one00PercentsObj", &ClaimSkin::one00PercentsObj)
+        .Field("bonusCoinText", &ClaimSkin::bonusCoinText)
+        .Field("claimContentText", &ClaimSkin::claimContentText)
+        .Field("labelImg", &ClaimSkin::labelImg)
+        .Field("labelSprites", &ClaimSkin::labelSprites)
+        .Field("skeletons", &ClaimSkin::skeletons);
+    r.Component<FlyCoin>("FlyCoin");
+    r.Component<CoinManager>("CoinManager")
+        .Field("coinPrefab", &CoinManager::coinPrefab)
+        .Field("coinUITrfm", &CoinManager::coinUITrfm)
+        .Field("worldUnit", &CoinManager::worldUnit);
+    r.Component<PlayButton>("PlayButton");
+    r.Component<NextLevelBtn>("NextLevelBtn");
+    r.Component<ReplayBtn>("ReplayBtn");
+    r.Component<SkipBtn>("SkipBtn");
+    r.Component<HintBtn>("HintBtn");
+    r.Component<HomeBtn>("HomeBtn");
+    r.Component<WatchAdForFun>("WatchAdForFun");
     r.Component<LevelBonusUI>("LevelBonusUI");
     r.Component<CoinText>("CoinText").Field("text", &CoinText::text);
     r.Component<LevelText>("LevelText")

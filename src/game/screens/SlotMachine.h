@@ -7,5 +7,9 @@
 class SlotMachine : public hw::ComponentT<SlotMachine, SlotMachineScreen> {
   public:
     int openRequests = 0;
+    /// Set when a skin left the machine's prizes (claimed elsewhere): its next opening deals
+    /// the ring anew. Stand-in until the machine is built: only the flag is kept.
+    bool need2Refresh = false;
     void Open() override { ++openRequests; }
+    void NeedToRefresh() { need2Refresh = true; }
 };

@@ -61,6 +61,9 @@ struct GameRun {
     std::function<void(hw::Application&, int frame)> script;
 };
 
+// The play button starts the level behind its half-second fade.
+constexpr int kPlayFadeFrames = 40;
+
 // Runs the game headless on the one-crowd level with the settings above; true when it ran.
 bool Play(const GameRun& run, const hw::test::ScopedTempDir& dir) {
     const fs::path settings = dir / "platform.json";
@@ -68,7 +71,7 @@ bool Play(const GameRun& run, const hw::test::ScopedTempDir& dir) {
     hw::ApplicationOptions o;
     o.headless = true;
     o.fixedDt = true;
-    o.frames = run.frames;
+    o.frames = kPlayFadeFrames + run.frames;
     o.dataDir = dir / "data";
     o.screenWidth = run.width;
     o.screenHeight = run.height;
@@ -91,7 +94,8 @@ bool Play(const GameRun& run, const hw::test::ScopedTempDir& dir) {
             VOLQ::GameConfig::SetIntersDelay(0);
         }
         if (frame == 4) Press(a.engine(), "playBtn");
-        if (run.script) run.script(a, frame);
+        // The script counts its frames from the level's start, behind the play button's fade.
+        if (run.script && frame >= kPlayFadeFrames) run.script(a, frame - kPlayFadeFrames);
     });
     const int status = app.Run();
     GamePlay::onCreated = nullptr;

@@ -58,8 +58,15 @@ struct FlowFixture : BasicGameplayFixture<GamePlay> {
             go.SetActive(false);
             return go;
         };
-        gp->victoryUI = panel("victory").AddComponent<VictoryUI>()->handle();
-        gp->loseUI = panel("lose").AddComponent<LoseUI>()->handle();
+        // The result screens stay active (their sequences run there) and show a child panel.
+        hw::GameObject& victoryGo = engine.CreateGameObject("victory", &root.transform());
+        VictoryUI* victory = victoryGo.AddComponent<VictoryUI>();
+        victory->panel = engine.CreateGameObject("victoryPanel", &victoryGo.transform()).handle();
+        victory->panel.Get()->SetActive(false);
+        gp->victoryUI = victory->handle();
+        hw::GameObject& loseGo = engine.CreateGameObject("lose", &root.transform());
+        engine.CreateGameObject("losePanel", &loseGo.transform()).SetActive(false);
+        gp->loseUI = loseGo.AddComponent<LoseUI>()->handle();
         gp->levelBonusUI = panel("bonus").AddComponent<LevelBonusUI>()->handle();
         gp->slotMachine = panel("slot").AddComponent<SlotMachine>()->handle();
         hw::GameObject& tryGo = engine.CreateGameObject("trySkin", &root.transform());
@@ -167,7 +174,6 @@ struct FlowFixture : BasicGameplayFixture<GamePlay> {
     bool Shown(const hw::Handle<hw::GameObject>& h) const {
         return h.Get() != nullptr && h.Get()->activeSelf();
     }
-    /// The names of the analytics events logged so far, oldest first.
     /// The names of the analytics events sent so far, oldest first.
     std::vector<std::string> Events() const {
         std::vector<std::string> out;
@@ -179,7 +185,7 @@ struct FlowFixture : BasicGameplayFixture<GamePlay> {
     /// Accepts the bonus offer and watches its rewarded video to the end.
     void AcceptBonus() {
         sdk().MakeRewardedAvailable(true);
-        Bonus()._Accept();
+        Bonus()._accept();
         sdk().WatchRewarded(true);
     }
     bool NoticeShown() const { return Shown(gm->noAds2ShowUI); }

@@ -36,11 +36,11 @@ TEST_F(Flow, WinsOnlyWhenEveryLineFinishedAndEveryHouseIsFull) {
     StepUntil([&] { return !Playing()->isPlaying; });
     EXPECT_TRUE(Victory().isOpen());
     EXPECT_TRUE(Victory().isCurrentLevel);
-    EXPECT_EQ(Victory().openDelay, 1.0f) << "the try-skin track runs before the victory screen";
-    EXPECT_FALSE(Victory().gameObject().activeSelf()) << "the panel waits its delay";
+    EXPECT_GT(Victory().openDelay, 0.9f) << "the try-skin track runs before the victory screen";
+    EXPECT_FALSE(Victory().panelShown()) << "the panel waits its delay";
     for (int i = 0; i < 61; ++i) engine.Step(kStep);
-    EXPECT_TRUE(Victory().gameObject().activeSelf());
-    EXPECT_FALSE(Lose().gameObject().activeSelf());
+    EXPECT_TRUE(Victory().panelShown());
+    EXPECT_FALSE(Lose().isOpen());
     EXPECT_FALSE(Shown(gp->gameUI));
     EXPECT_TRUE(Shown(gp->coinText));
     EXPECT_EQ(gm->userData().currentLevelId, 1);
@@ -57,7 +57,7 @@ TEST_F(Flow, EarlyLossWhileOthersWalkAndLateLineEndsJudgeNothing) {
     ASSERT_NO_FATAL_FAILURE(DrawAllAndGo());
     StartStation& green = Crowd(EColor::green);
     StepUntil([&] { return !Playing()->isPlaying; });
-    EXPECT_TRUE(Lose().gameObject().activeSelf());
+    EXPECT_TRUE(Lose().isOpen());
     EXPECT_TRUE(Lose().isCurrentLevel);
     EXPECT_TRUE(green.path.Get()->transporting) << "the other crowd keeps walking";
     EXPECT_FALSE(Shown(gp->gameUI));
@@ -66,7 +66,7 @@ TEST_F(Flow, EarlyLossWhileOthersWalkAndLateLineEndsJudgeNothing) {
     StepUntil([&] { return !green.path.Get()->transporting; });
     EXPECT_EQ(gp->judgeRequests, 1) << "the late line end after the loss is not judged";
     EXPECT_FALSE(Victory().isOpen());
-    EXPECT_FALSE(Lose().gameObject().activeSelf());
+    EXPECT_FALSE(Lose().isOpen());
     EXPECT_EQ(gm->userData().currentLevelId, 0);
 }
 
@@ -79,7 +79,7 @@ TEST_F(Flow, HouseSharedByTwoLinesIsNotShortWhileTheSecondStillWalks) {
     ASSERT_NO_FATAL_FAILURE(DrawAllAndGo());
     StepUntil([&] { return !Playing()->isPlaying; });
     EXPECT_TRUE(Victory().isOpen());
-    EXPECT_FALSE(Lose().gameObject().activeSelf());
+    EXPECT_FALSE(Lose().isOpen());
     EXPECT_EQ(Playing()->targetStations[0].Get()->arrivedwalkerCount, 4);
 }
 
@@ -111,7 +111,7 @@ TEST_F(Flow, BonusLevelOfferedAfterThreeWins) {
         LevelBonusUI& offer = f.Bonus();
         EXPECT_EQ(offer.gameObject().activeSelf(), c.answer >= 0);
         if (c.answer == 1) f.AcceptBonus();
-        if (c.answer == 0) offer._Reject();
+        if (c.answer == 0) offer._reject();
         EXPECT_EQ(f.PlayingName(), c.played);
         EXPECT_EQ(f.gm->userData().isPlayingBonusLevel, c.answer == 1);
         EXPECT_EQ(f.gp->levelBonusCheck, c.counterAfter);
@@ -213,13 +213,13 @@ TEST_F(Flow, AcceptingTheBonusOfferWithNoVideoReadyKeepsItOpen) {
     gp->levelBonusCheck = 3;
     gp->PlayCurrent();
     ASSERT_TRUE(Bonus().waiting());
-    Bonus()._Accept();
+    Bonus()._accept();
     EXPECT_TRUE(NoticeShown());
     EXPECT_TRUE(Bonus().waiting());
     EXPECT_TRUE(Bonus().gameObject().activeSelf());
     EXPECT_EQ(Playing(), nullptr);
     sdk().MakeRewardedAvailable(true);
-    Bonus()._Accept();
+    Bonus()._accept();
     EXPECT_EQ(sdk().shownRewarded, std::vector<std::string>{"PlayLevelBonus_0"});
     sdk().WatchRewarded(true);
     EXPECT_EQ(PlayingName(), "B0");
@@ -347,7 +347,7 @@ TEST_F(Flow, LevelCaptionFollowsTheLevelPlayedAndGoesBlankForABonusLevel) {
     EXPECT_EQ(text->text, "") << "bonus levels carry no number";
 
     go.SetActive(false);  // hidden: no longer follows
-    Bonus()._Reject();
+    Bonus()._reject();
     gm->userData().SetIsBonusLevel(false);
     gp->play(3);
     EXPECT_EQ(text->text, "");

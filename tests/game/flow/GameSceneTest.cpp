@@ -49,7 +49,7 @@ TEST(GameScene, PlayButtonStartsTheCurrentLevelAndHomeComesBack) {
     hw::ApplicationOptions o;
     o.headless = true;
     o.fixedDt = true;
-    o.frames = 60;
+    o.frames = 100;
     o.dataDir = dir;
     hw::Application app(o);
     InstallGame(app);
@@ -68,13 +68,14 @@ TEST(GameScene, PlayButtonStartsTheCurrentLevelAndHomeComesBack) {
             homeAtStart = Shown(gp->homeUI) && !Shown(gp->gameUI);
             Press(a.engine(), "playBtn");
         }
-        if (frame == 6) {
+        // The play button starts the level behind its half-second fade.
+        if (frame == 40) {
             playing = gp->playingLevel.Get() != nullptr && gp->playingLevelId == 0;
             gameUIShown = Shown(gp->gameUI) && !Shown(gp->homeUI);
             Press(a.engine(), "homeBtn");
         }
-        if (frame == 10) coveredMidway = !Shown(gp->homeUI) && CoverShown(a.engine());
-        if (frame == 50) {
+        if (frame == 44) coveredMidway = !Shown(gp->homeUI) && CoverShown(a.engine());
+        if (frame == 90) {
             homeAgain = Shown(gp->homeUI) && !Shown(gp->gameUI);
             levelGone = gp->playingLevel.Get() == nullptr;
         }

@@ -327,7 +327,7 @@ TEST(GameSoundTest, SettingsPanelOpensWithOneClickAndMusicComesBackInTune) {
 // a different one fades in. Measured on the mixed samples, frame by frame.
 TEST(GameSoundTest, ComingHomeChangesTrackWithFadeOutAndIn) {
     ScopedTempDir dir;
-    hw::ApplicationOptions o = Options(dir, 150);
+    hw::ApplicationOptions o = Options(dir, 240);
     o.audioOutPath = (dir / "out.wav").string();
     hw::Application app(o);
     InstallGame(app);
@@ -338,29 +338,29 @@ TEST(GameSoundTest, ComingHomeChangesTrackWithFadeOutAndIn) {
         gp.levelPrefabs = LoadLevelFiles(
             app.loader(), {fs::path(HW_TEST_DIR) / "game/flow/levels/one_crowd.json"});
     };
-    std::vector<const hw::AudioClip*> track(151, nullptr);
-    std::vector<float> volume(151, -1);
+    std::vector<const hw::AudioClip*> track(241, nullptr);
+    std::vector<float> volume(241, -1);
     app.SetBeforeFrame([&](hw::Application& a, int frame) {
         if (SoundManager* sm = SoundManager::instance())
             if (hw::AudioSource* s = sm->bgSource.Get(); s != nullptr && s->isPlaying()) {
                 track[size_t(frame)] = s->clip().get();
                 volume[size_t(frame)] = s->volume();
             }
-        if (frame == 40) Press(a, "playBtn");
-        if (frame == 50) Press(a, "homeBtn");
+        if (frame == 40) Press(a, "playBtn");  // the level starts behind a half-second fade
+        if (frame == 130) Press(a, "homeBtn");
     });
     EXPECT_EQ(app.Run(), 0);
     GamePlay::onCreated = fillLists;
     Services::Reset();
 
-    ASSERT_NE(track[45], nullptr);
-    ASSERT_NE(track[149], nullptr);
-    EXPECT_NE(track[45], track[149]) << "home again plays a different track";
-    EXPECT_GT(volume[45], 0.1f);
-    EXPECT_NEAR(volume[149], 0.3f, 1e-3f);
+    ASSERT_NE(track[125], nullptr);
+    ASSERT_NE(track[239], nullptr);
+    EXPECT_NE(track[125], track[239]) << "home again plays a different track";
+    EXPECT_GT(volume[125], 0.1f);
+    EXPECT_NEAR(volume[239], 0.3f, 1e-3f);
     // The first track went down to silence before the second one began.
-    int lowest = 50;
-    for (int f = 50; f < 150; ++f)
+    int lowest = 130;
+    for (int f = 130; f < 240; ++f)
         if (volume[size_t(f)] >= 0 && volume[size_t(f)] < volume[size_t(lowest)]) lowest = f;
     EXPECT_LT(volume[size_t(lowest)], 0.02f);
 
@@ -369,9 +369,9 @@ TEST(GameSoundTest, ComingHomeChangesTrackWithFadeOutAndIn) {
     auto frameRms = [&](int f) { return Rms(w, f / 60.0, (f + 1) / 60.0); };
     double before = 0, after = 0;
     for (int f = 30; f < 40; ++f) before += frameRms(f) / 10;
-    for (int f = 130; f < 140; ++f) after += frameRms(f) / 10;
+    for (int f = 220; f < 230; ++f) after += frameRms(f) / 10;
     double dip = 1;
-    for (int f = 50; f < 110; ++f) dip = std::min(dip, frameRms(f));
+    for (int f = 130; f < 190; ++f) dip = std::min(dip, frameRms(f));
     RecordProperty("rmsBefore", std::to_string(before));
     RecordProperty("rmsDip", std::to_string(dip));
     RecordProperty("rmsAfter", std::to_string(after));

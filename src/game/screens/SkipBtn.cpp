@@ -1,0 +1,7 @@
+#include "game/screens/SkipBtn.h"
+
+#include "game/flow/GamePlay.h"
+
+void SkipBtn::click() {
+    if (GamePlay* gp = GamePlay::instance()) gp->SkipCurrenLevel();
+}
