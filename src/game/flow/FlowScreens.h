@@ -44,6 +44,15 @@ class StartOffer : public hw::Component {
 class SlotMachineScreen : public hw::Component {
   public:
     virtual void Open() = 0;
+    /// A skin set left the machine's prizes (claimed elsewhere): the next opening deals anew.
+    virtual void NeedToRefresh() = 0;
+};
+
+/// The shop, as the skin flows reach it.
+class ShopScreen : public hw::Component {
+  public:
+    /// A skin set became newly available: the shop button shows its new-item dot.
+    virtual void JustUpdateASkinSet() = 0;
 };
 
 /// The try-skin track of normal mode.

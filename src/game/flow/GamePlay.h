@@ -80,6 +80,7 @@ class GamePlay : public Singleton<GamePlay>, public PlayContext {
     hw::Handle<LoseScreen> loseUI;
     hw::Handle<SkinClaimDialog> claimSkinUI;
     hw::Handle<SlotMachineScreen> slotMachine;
+    hw::Handle<ShopScreen> shopUI;
     hw::Handle<StartOffer> petModPopup;
 
     // ---- run-time state ---------------------------------------------------------------------

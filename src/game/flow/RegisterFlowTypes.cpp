@@ -68,5 +68,6 @@ void RegisterFlowTypes(hw::TypeRegistry& r) {
         .Field("loseUI", &GamePlay::loseUI)
         .Field("claimSkinUI", &GamePlay::claimSkinUI)
         .Field("slotMachine", &GamePlay::slotMachine)
+        .Field("shopUI", &GamePlay::shopUI)
         .Field("petModPopup", &GamePlay::petModPopup);
 }

@@ -28,8 +28,8 @@ hw::GameObject* ParentOf(const hw::Handle<hw::Text>& t) {
 std::function<void()> RefreshSlotMachine() {
     return [] {
         GamePlay* gp = GamePlay::instance();
-        SlotMachineScreen* s = gp != nullptr ? gp->slotMachine.Get() : nullptr;
-        if (auto* machine = dynamic_cast<SlotMachine*>(s)) machine->NeedToRefresh();
+        if (SlotMachineScreen* s = gp != nullptr ? gp->slotMachine.Get() : nullptr)
+            s->NeedToRefresh();
     };
 }
 

@@ -11,5 +11,5 @@ class SlotMachine : public hw::ComponentT<SlotMachine, SlotMachineScreen> {
     /// the ring anew. Stand-in until the machine is built: only the flag is kept.
     bool need2Refresh = false;
     void Open() override { ++openRequests; }
-    void NeedToRefresh() { need2Refresh = true; }
+    void NeedToRefresh() override { need2Refresh = true; }
 };

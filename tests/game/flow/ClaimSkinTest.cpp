@@ -131,10 +131,14 @@ TEST(ClaimSkinDialog, EachCallerOpensItsVariant) {
         const bool viaVideo = !c.claimVideos.empty();
         EXPECT_EQ(w.gm->userData().boughtSkinSetIds.Contains(c.skin), viaVideo)
             << "a prize claim gives nothing more: the machine already bought it";
-        if (viaVideo) EXPECT_EQ(w.gm->userData().currentSkinSetId, c.skin);
+        if (viaVideo) {
+            EXPECT_EQ(w.gm->userData().currentSkinSetId, c.skin);
+        }
         EXPECT_EQ(closes, c.variant == 2 ? 0 : 1);
         EXPECT_EQ(followUps, c.variant == 2 ? 1 : 0);
-        if (c.variant <= 1) EXPECT_TRUE(w.Slot().need2Refresh);
+        if (c.variant <= 1) {
+            EXPECT_TRUE(w.Slot().need2Refresh);
+        }
         for (int i = 0; i < 120; ++i) w.engine.Step(kStep);
         EXPECT_EQ(w.gm->userData().currentCoin - coinsBefore, c.variant == 2 ? 100 : 0)
             << "the gift's 105 fly as 10 coins of 10";
