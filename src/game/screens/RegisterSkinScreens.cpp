@@ -61,7 +61,10 @@ void RegisterSkinScreenTypes(hw::TypeRegistry& r) {
         .Field("columns", &ScrollList::columns)
         .Field("cellSize", &ScrollList::cellSize)
         .Field("spacing", &ScrollList::spacing)
-        .Field("padding", &ScrollList::padding);
+        .Field("padding", &ScrollList::padding)
+        .Field("fadeDistance", &ScrollList::fadeDistance)
+        .Field("moreAbove", &ScrollList::moreAbove)
+        .Field("moreBelow", &ScrollList::moreBelow);
     r.Component<ShopBtn>("ShopBtn");
     r.Component<SkinOfferUI>("SkinOfferUI")
         .Field("allOfferSkinSetIds", &SkinOfferUI::allOfferSkinSetIds)

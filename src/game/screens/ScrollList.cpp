@@ -1,6 +1,7 @@
 #include "game/screens/ScrollList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -66,12 +67,25 @@ void ScrollList::Layout() {
         t->SetLocalPosition({x, top - cellSize.y / 2, 0});
         // How far the card sticks out of the window, above or below.
         const float over = std::max(std::max(0.0f, top), std::max(0.0f, -viewH - (top - cellSize.y)));
-        const float alpha = std::clamp(1.0f - over / (cellSize.y * 0.25f), 0.0f, 1.0f);
+        const float alpha = std::clamp(1.0f - over / std::max(1.0f, fadeDistance), 0.0f, 1.0f);
         hw::CanvasGroup* g = card.GetComponent<hw::CanvasGroup>();
         if (g == nullptr) g = card.AddComponent<hw::CanvasGroup>();
         g->alpha = alpha;
         g->blocksRaycasts = alpha >= 0.99f;
     }
+    ShowHints();
+}
+
+void ScrollList::Snap() {
+    const float row = cellSize.y + spacing.y;
+    if (row > 0 && offset < MaxOffset()) offset = std::round(offset / row) * row;
+    Layout();
+}
+
+void ScrollList::ShowHints() {
+    const float max = MaxOffset();
+    if (hw::GameObject* up = moreAbove.Get()) up->SetActive(offset > 1.0f);
+    if (hw::GameObject* down = moreBelow.Get()) down->SetActive(offset < max - 1.0f);
 }
 
 void ScrollList::OnDrag(hw::PointerEventData& e) {

@@ -8,7 +8,8 @@
 // frame around the list and hidden cards take no taps.
 //
 // Authored: content, columns (2), cellSize, spacing, padding (space above the first row and
-// below the last).
+// below the last), fadeDistance, moreAbove / moreBelow (shown while cards lie beyond the
+// window).
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -16,8 +17,9 @@
 #include "engine/ui/PointerEvents.h"
 
 namespace hw {
+class GameObject;
 class RectTransform;
-}
+}  // namespace hw
 
 class ScrollList : public hw::ComponentT<ScrollList>,
                    public hw::IBeginDragHandler,
@@ -29,6 +31,12 @@ class ScrollList : public hw::ComponentT<ScrollList>,
     hw::Vec2 cellSize{460, 560};
     hw::Vec2 spacing{30, 30};
     float padding = 20;
+    /// How far past the window's edge a card fades out completely. Keep it within the frame
+    /// around the list: nothing clips what is drawn beyond the window.
+    float fadeDistance = 60;
+    /// Optional marks telling that more cards lie above or below the window.
+    hw::Handle<hw::GameObject> moreAbove;
+    hw::Handle<hw::GameObject> moreBelow;
 
     /// How far the content is scrolled down from its top, in canvas units.
     float offset = 0;
@@ -42,9 +50,16 @@ class ScrollList : public hw::ComponentT<ScrollList>,
 
     void OnBeginDrag(hw::PointerEventData& e) override { OnDrag(e); }
     void OnDrag(hw::PointerEventData& e) override;
-    void OnEndDrag(hw::PointerEventData& e) override { (void)e; }
+    /// Comes to rest on a row boundary, so the cards at rest are whole (nothing clips a card
+    /// cut by the window's edge; it can only fade).
+    void OnEndDrag(hw::PointerEventData& e) override {
+        (void)e;
+        Snap();
+    }
+    void Snap();
 
   private:
     int ShownCount() const;
     float ViewportHeight() const;
+    void ShowHints();
 };
