@@ -6,20 +6,13 @@
 #include "game/data/records/UserData.h"
 #include "game/flow/GamePlay.h"
 #include "game/screens/SkinOfferUI.h"
+#include "game/screens/SkinSetIds.h"
 
 void SkinOfferBtn::SetSkinSet(int32_t id) {
     skinSetId = id;
     GamePlay* gp = GamePlay::instance();
     if (gp == nullptr) return;
-    const SkinSetData set = gp->GetSkinSetData(id);
-    for (size_t i = 0; i < skeletons.size(); ++i) {
-        hw::SkeletonAnimation* sk = skeletons[i].Get();
-        if (sk == nullptr) continue;
-        sk->skeletonData = set.GetWalkerSkeleton(static_cast<int>(i));
-        sk->startingAnimation = "idle";
-        sk->startingLoop = true;
-        sk->Initialize();
-    }
+    skin_ids::DressWalkers(skeletons, gp->GetSkinSetData(id));
 }
 
 void SkinOfferBtn::claim() {

@@ -37,10 +37,7 @@ void SkinProcessUI::ShowTarget(int32_t skinSetId) {
     GamePlay* gp = GamePlay::instance();
     if (sk == nullptr || gp == nullptr) return;
     const int color = engine().random().Range(0, 2);
-    sk->skeletonData = gp->GetSkinSetData(skinSetId).GetWalkerSkeleton(color);
-    sk->startingAnimation = "idle";
-    sk->startingLoop = true;
-    sk->Initialize();
+    skin_ids::Dress(sk, gp->GetSkinSetData(skinSetId).GetWalkerSkeleton(color));
 }
 
 bool SkinProcessUI::newMission(int32_t prevSSId) {

@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/GameObject.h"
 #include "game/flow/GamePlay.h"
 
@@ -21,6 +22,20 @@ bool Known(int32_t id, std::string_view where) {
         spdlog::warn("{}: skin set {} is not in the skin catalogue ({} sets); skipped", where, id,
                      cat != nullptr ? cat->skinSetDatas.size() : 0);
     return false;
+}
+
+void Dress(hw::SkeletonAnimation* preview, std::shared_ptr<const hw::SkeletonData> data) {
+    if (preview == nullptr) return;
+    preview->skeletonData = std::move(data);
+    preview->startingAnimation = "idle";
+    preview->startingLoop = true;
+    preview->Initialize();
+}
+
+void DressWalkers(const std::vector<hw::Handle<hw::SkeletonAnimation>>& previews,
+                  const SkinSetData& set) {
+    for (size_t i = 0; i < previews.size(); ++i)
+        Dress(previews[i].Get(), set.GetWalkerSkeleton(static_cast<int>(i)));
 }
 
 void SetShown(const hw::Handle<hw::GameObject>& h, bool shown) {

@@ -47,14 +47,7 @@ void SkinSetUI::ShowPreview() {
     if (gp == nullptr) return;
     previewed_ = true;
     const SkinSetData set = gp->GetSkinSetData(skinSetId);
-    for (size_t i = 0; i < skeletons.size(); ++i) {
-        hw::SkeletonAnimation* sk = skeletons[i].Get();
-        if (sk == nullptr) continue;
-        sk->skeletonData = set.GetWalkerSkeleton(static_cast<int>(i));
-        sk->startingAnimation = "idle";
-        sk->startingLoop = true;
-        sk->Initialize();
-    }
+    skin_ids::DressWalkers(skeletons, set);
     if (hw::Image* img = houseImg.Get()) {
         const hw::Sprite house = set.GetHomeSprs(0)[0];
         if (house.texture != nullptr) img->sprite = house;

@@ -25,14 +25,6 @@ bool Unlocked(const UserData& u, int32_t id) {
     return u.unlockedSkinSetIds.Contains(id);
 }
 
-void Reinit(hw::SkeletonAnimation* sk, std::shared_ptr<const hw::SkeletonData> data) {
-    if (sk == nullptr) return;
-    sk->skeletonData = std::move(data);
-    sk->startingAnimation = "idle";
-    sk->startingLoop = true;
-    sk->Initialize();
-}
-
 }  // namespace
 
 UserData* TrySkinSetController::Data() {
@@ -136,12 +128,12 @@ void TrySkinSetController::Refresh() {
     if (hw::SkeletonAnimation* n = nextSSSkeleton.Get())
         n->transform().SetLocalScale({kNextScale, kNextScale, kNextScale});
     ShowDots((*r)[2]);
-    if (gp != nullptr) Reinit(currentSSSkeleton.Get(), gp->GetWalkerSkeletonDA(0));
+    if (gp != nullptr) skin_ids::Dress(currentSSSkeleton.Get(), gp->GetWalkerSkeletonDA(0));
     auto nextData = gp != nullptr && next >= 0 ? gp->GetSkinSetData(next).GetWalkerSkeleton(0)
                                                : nullptr;
     if (hw::SkeletonAnimation* n = nextSSSkeleton.Get()) {
         n->gameObject().SetActive(nextData != nullptr);
-        if (nextData != nullptr) Reinit(n, nextData);
+        if (nextData != nullptr) skin_ids::Dress(n, nextData);
     }
 }
 
