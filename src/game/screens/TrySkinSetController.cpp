@@ -7,7 +7,9 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/GameManager.h"
 #include "game/data/records/UserData.h"
@@ -100,6 +102,22 @@ void TrySkinSetController::newMission(int32_t prevSSId) {
         u->SetTrySkinSet(std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{-1, -1, 0}));
         SetWidget(false);
     }
+}
+
+void TrySkinSetController::PlayBurst() {
+    hw::ParticleEffect* ps = fullPS.Get();
+    if (ps == nullptr) return;
+    // The effect is drawn in the world: it bursts from the world point under the preview.
+    hw::SkeletonAnimation* n = nextSSSkeleton.Get();
+    hw::RectTransform* rt = n != nullptr ? n->GetComponent<hw::RectTransform>() : nullptr;
+    hw::Vec2 screen;
+    if (hw::Camera* cam = hw::Camera::main(); cam != nullptr && rt != nullptr &&
+                                              rt->LocalToScreenPoint({0, 0}, screen)) {
+        const hw::Vec3 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+        ps->transform().SetPosition({world.x, world.y, 0});
+    }
+    ps->gameObject().SetActive(true);
+    ps->Play();
 }
 
 void TrySkinSetController::ShowDots(int32_t count) {
@@ -224,7 +242,7 @@ hw::Sequence TrySkinSetController::trialStep(std::function<void()> finishCallbac
         tw.TweenScale(tr, {kNextFullScale, kNextFullScale, kNextFullScale}, 0.3f)
             .SetEase(hw::Ease::OutExpo);
     }
-    if (hw::ParticleEffect* ps = fullPS.Get()) ps->Play();
+    PlayBurst();
     if (SoundManager* sm = SoundManager::instance())
         sm->PlaySfx(GamePlay::Data(GamePlay::instance()).hint, 0, 0.8f);
     for (float t = 0.6f; t > 0;) {

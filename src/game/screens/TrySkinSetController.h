@@ -74,6 +74,7 @@ class TrySkinSetController : public hw::ComponentT<TrySkinSetController, TrySkin
     /// Drops ids the catalogue does not know from the record (once per run of them).
     void RepairRecord();
     void ShowDots(int32_t count);
+    void PlayBurst();
     void SetWidget(bool shown);
     hw::SequenceHandle checkSeq_;
 };

@@ -200,6 +200,28 @@ TEST(SkinScreensScene, TrialWidgetDuringPlay) {
                    }});
 }
 
+TEST(SkinScreensScene, TrialStartsAfterItsLevels) {
+    // The 4th finished level's step: the next set becomes the trial skin with a burst.
+    const int step = kSettled + 80;
+    RunEverywhere({"trial_start", step + 72,
+                   [step](Ctx& c, int f) {
+                       if (f == 5)
+                           c.User().SetTrySkinSet(
+                               std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{-1, 7, 3}));
+                       if (f == kSettled) c.Press("playBtn");
+                       if (f == step) {
+                           c.User().FinishCurrentLevel();
+                           c.gp.trySkinSetController.Get()->Check([] {});
+                       }
+                   },
+                   [](Ctx& c) {
+                       EXPECT_EQ(*c.User().trySkinSetData, (std::vector<int32_t>{7, 8, 0}));
+                       EXPECT_TRUE(c.Shown("trialBurst"));
+                       EXPECT_GT(c.Find("trialNext")->transform().localScale().x, 0.5f)
+                           << "the next preview has grown";
+                   }});
+}
+
 // Opens the victory screen over the first level with the bar at `points` of 10 on set 2.
 SceneRun VictoryScene(const std::string& name, int points, int afterOpen,
                       std::function<void(Ctx&)> check) {
