@@ -22,6 +22,7 @@
 #include "game/screens/PetModPopup.h"
 #include "game/screens/PlayButton.h"
 #include "game/screens/RateGame.h"
+#include "game/screens/RegisterSkinScreens.h"
 #include "game/screens/ReplayBtn.h"
 #include "game/screens/SkinOfferUI.h"
 #include "game/screens/SkinProcessUI.h"
@@ -62,7 +63,6 @@ void RegisterScreenTypes(hw::TypeRegistry& r) {
         .Field("skipBtn", &LoseUI::skipBtn)
         .Field("nextBtn", &LoseUI::nextBtn)
         .Field("blockRayImage", &LoseUI::blockRayImage);
-    r.Component<SkinProcessUI>("SkinProcessUI");
     r.Component<ClaimSkin>("ClaimSkin")
         .Field("loseItBtn", &ClaimSkin::loseItBtn)
         .Field("rewardIcon", &ClaimSkin::rewardIcon)
@@ -89,10 +89,9 @@ void RegisterScreenTypes(hw::TypeRegistry& r) {
     r.Component<LevelText>("LevelText")
         .Field("showCurrentLevel", &LevelText::showCurrentLevel)
         .Field("levelText", &LevelText::levelText);
-    r.Component<TrySkinSetController>("TrySkinSetController");
-    r.Component<SkinOfferUI>("SkinOfferUI");
     r.Component<PetModPopup>("PetModPopup");
     r.Component<ChooseSkinPetModUI>("ChooseSkinPetModUI");
     r.Component<SlotMachine>("SlotMachine");
     r.Component<RateGame>("RateGame");
+    RegisterSkinScreenTypes(r);
 }

@@ -99,6 +99,10 @@ struct ResultScreens : FlowFixture {
         icon.transform().SetPosition({-4, 9, 0});
         coins->coinUITrfm = icon.handle();
 
+        // Every default skin set bought: the skin bar has no mission, stays hidden and holds
+        // nothing up, so these timings are the victory screen's own (the bar has its tests).
+        gm->userData().endGameSkinSetData = std::make_shared<std::vector<int32_t>>(
+            std::vector<int32_t>{-1, 0});
         gm->userData().AttachSaver([this](const UserData& u) { saves.push_back(u.currentCoin); });
         gm->onCoinChanged.Add([this] { balances.push_back(gm->userData().currentCoin); });
         engine.Step(kStep);
@@ -280,7 +284,8 @@ TEST(ResultScreenCases, VictoryButtonsAndSoundTiming) {
         w.OpenVictory(0, c.delay);
         const bool normal = c.mode == EMod::normal_mod;
         EXPECT_EQ(w.AllShown(w.Victory().sideBtns), normal);
-        EXPECT_EQ(w.Victory().skinProcessUI.Get()->gameObject().activeSelf(), normal);
+        EXPECT_FALSE(w.Victory().skinProcessUI.Get()->gameObject().activeSelf())
+            << "without a mission the bar hides itself (in pet mode the screen hides it)";
         const int panel = w.FramesUntil([&] { return w.Victory().panelShown(); });
         EXPECT_NEAR(panel, Frames(c.delay ? 1.0f : 0.0f), 1);
         EXPECT_FALSE(w.AllShown(w.Victory().optionBtns) && !w.Victory().optionBtns.empty());
