@@ -54,7 +54,8 @@ class INotificationService {
     /// The notification the player tapped to open the app, if that is how it was opened.
     virtual std::optional<ReceivedNotification> GetLastIntentNotification() = 0;
 
-    /// A notification that arrived while the app runs (may be raised on any thread).
+    /// A notification that arrived while the app runs. Raised on the main thread: a service
+    /// whose callbacks come on another thread posts them to the main-thread queue first.
     SdkEvent<const ReceivedNotification&> onNotificationReceived;
 };
 

@@ -21,6 +21,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/data/GameManager.h"
 #include "game/data/RetentionClock.h"
+#include "game/flow/GamePlay.h"
 #include "game/screens/IAReviewManager.h"
 #include "game/screens/RateGame.h"
 #include "game/startup/GameSetup.h"
@@ -243,8 +244,8 @@ TEST(RateGame, TheStoreLinkPutsThePackageIdForEveryPlaceholderAndAnEmptyOneOpens
 
 namespace {
 
-// The shipped prompt as a player sees it on three phone screens: four stars lit, the fifth
-// not, and the confirm button drawn disabled until a star is tapped. With HW_UI_SCREENSHOTS
+// The shipped prompt as a player sees it over the home screen on three phone screens: four
+// stars lit, the fifth not, and the confirm button drawn disabled until a star is tapped. With HW_UI_SCREENSHOTS
 // set, the pictures are kept there for a look.
 TEST(RateGame, ThePromptReadsOnPhoneScreens) {
     struct Size {
@@ -255,14 +256,18 @@ TEST(RateGame, ThePromptReadsOnPhoneScreens) {
         SCOPED_TRACE(name);
         hw::test::ScopedTempDir tmp("hw-rate");
         hw::test::GiveConsentBefore(tmp.path());
-        hw::ApplicationOptions o = hw::test::HeadlessGameOptions(tmp.path(), 40);
+        hw::ApplicationOptions o =
+            hw::test::HeadlessGameOptions(tmp.path(), hw::test::kLoadingFrames + 40);
         o.screenWidth = size.w;
         o.screenHeight = size.h;
         o.screenshotPath = (tmp.path() / (name + ".png")).string();
         hw::Application app(o);
         InstallGame(app);
         RetentionClock::SetClock([] { return Day(300); });
-        app.SetBeforeFrame([&](hw::Application&, int frame) {
+        hw::test::GameSceneFrames since;
+        app.SetBeforeFrame([&](hw::Application& a, int runFrame) {
+            const int frame = since.Since(runFrame, GamePlay::instance() != nullptr);
+            if (frame == 40) a.Quit();
             if (frame != 3) return;
             auto* r = dynamic_cast<RateGame*>(GameManager::instance()->rateGameUI.Get());
             ASSERT_NE(r, nullptr);
