@@ -241,6 +241,7 @@ int RunPlayLevel(const PlayLevelOptions& opt) {
     // Nothing may cover the level being proved: no ad network in this run.
     GameInstallOptions install;
     install.ads = false;
+    install.loadingScreen = false;
     InstallGame(app, install);
     GamePlay::onCreated = [&](GamePlay& gp) {
         std::vector<hw::Handle<Level>> one = LoadLevelFiles(app.loader(), {levelPath});

@@ -9,6 +9,8 @@
 #include "platform/attribution/DesktopAttribution.h"
 #include "platform/ads/DesktopAdMediation.h"
 #include "platform/appopen/DesktopAppOpenAds.h"
+#include "platform/notifications/DesktopNotifications.h"
+#include "platform/review/DesktopReviewService.h"
 
 namespace hw::platform {
 
@@ -31,6 +33,7 @@ std::unique_ptr<PlatformServices> CreateDesktopPlatform(const std::filesystem::p
     auto services = std::make_unique<PlatformServices>();
     services->settings = PlatformSettings::FromFile(settingsFile);
     InstallDesktopAnalytics(*services, dataFolder);
+    InstallDesktopEngagement(*services, dataFolder);
     // The ad-mediation and app-open stand-ins are installed beside these.
     return services;
 }
@@ -66,6 +69,11 @@ void InstallDesktopAds(PlatformServices& services, const DesktopPlatformOptions&
     appOpen.headless = options.headless;
     services.appOpenAds =
         std::make_unique<DesktopAppOpenAds>(services.settings, services.mainThread, appOpen);
+}
+
+void InstallDesktopEngagement(PlatformServices& services, const std::filesystem::path& dataFolder) {
+    services.review = std::make_unique<DesktopReviewService>(services.mainThread);
+    services.notifications = std::make_unique<DesktopNotifications>(dataFolder);
 }
 
 }  // namespace hw::platform

@@ -32,4 +32,8 @@ struct DesktopPlatformOptions {
 /// Ads: the simulated ad-mediation network and the app-open ads (settings "ads", "appOpen").
 void InstallDesktopAds(PlatformServices& services, const DesktopPlatformOptions& options);
 
+/// The in-app review stand-in (its flow always fails, so callers open the store page) and the
+/// local notifications kept as a schedule file in `dataFolder` (none kept when it is empty).
+void InstallDesktopEngagement(PlatformServices& services, const std::filesystem::path& dataFolder);
+
 }  // namespace hw::platform

@@ -14,6 +14,8 @@
 #include "platform/analytics/IRemoteConfig.h"
 #include "platform/appopen/IAppOpenAds.h"
 #include "platform/attribution/IAttribution.h"
+#include "platform/notifications/INotificationService.h"
+#include "platform/review/IReviewService.h"
 
 namespace hw::platform {
 
@@ -30,6 +32,8 @@ struct PlatformServices {
     std::unique_ptr<IAnalytics> analytics;
     std::unique_ptr<IRemoteConfig> remoteConfig;
     std::unique_ptr<IAttribution> attribution;
+    std::unique_ptr<IReviewService> review;
+    std::unique_ptr<INotificationService> notifications;
 
     static PlatformServices* current() { return current_; }
     static void SetCurrent(PlatformServices* services) { current_ = services; }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AssetsCheck.h"
+#include "support/StartupRig.h"
 #include "support/ScopedTempDir.h"
 
 namespace {
@@ -121,6 +122,8 @@ TEST(CommandLineTest, AScriptedReturnToTheForegroundShowsAnAppOpenAd) {
     // The launch ad shows once one loads and closes itself a second after its countdown; the
     // next one waits for the app to come back, 20 s into the run.
     ScopedTempDir dir;
+    // Ads start once the consent popup was answered: here at an earlier start.
+    hw::test::GiveConsentBefore(dir / "data");
     Result r = Homeward(dir, {"--headless", "--frames", "1230", "--fixed-dt", "--screen",
                               "108x192", "--focus", "bg@1100,fg@1200"});
     ASSERT_EQ(r.status, 0) << r.err;

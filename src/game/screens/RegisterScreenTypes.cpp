@@ -1,5 +1,7 @@
 #include "game/screens/RegisterScreenTypes.h"
 
+#include <spdlog/spdlog.h>
+
 #include "engine/anim/ParticleEffect.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/data/TypeRegistry.h"
@@ -7,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiEvent.h"
 #include "game/screens/ChooseSkinPetModUI.h"
 #include "game/screens/ClaimSkin.h"
@@ -15,6 +18,7 @@
 #include "game/screens/FlyCoin.h"
 #include "game/screens/HintBtn.h"
 #include "game/screens/HomeBtn.h"
+#include "game/screens/IAReviewManager.h"
 #include "game/screens/LevelBonusUI.h"
 #include "game/screens/LevelText.h"
 #include "game/screens/LoseUI.h"
@@ -45,6 +49,15 @@ void RegisterMethods() {
     UiMethods::Register<ClaimSkin>("_ignoreIt",
                                    [](ClaimSkin& c, const UiEventArg&) { c._ignoreIt(); });
     UiMethods::Register<PlayButton>("_click", [](PlayButton& p, const UiEventArg&) { p._click(); });
+    // Each star toggle is bound with its own 0-based star index as the fixed argument.
+    UiMethods::Register<RateGame>("_Rate", [](RateGame& r, const UiEventArg& a) {
+        if (a.kind != UiEventArg::Kind::Int || a.i < 0 || a.i > 4) {
+            spdlog::error("{}: RateGame._Rate needs a star index 0..4 as its argument",
+                          r.gameObject().name());
+            return;
+        }
+        r._Rate(static_cast<int>(a.i));
+    });
 }
 
 }  // namespace
@@ -92,6 +105,15 @@ void RegisterScreenTypes(hw::TypeRegistry& r) {
     r.Component<PetModPopup>("PetModPopup");
     r.Component<ChooseSkinPetModUI>("ChooseSkinPetModUI");
     r.Component<SlotMachine>("SlotMachine");
-    r.Component<RateGame>("RateGame");
+    r.Component<RateGame>("RateGame")
+        .Field("maxPlayCount", &RateGame::maxPlayCount)
+        .Field("toggles", &RateGame::toggles)
+        .Field("ratePanel", &RateGame::ratePanel)
+        .Field("thanksPanel", &RateGame::thanksPanel)
+        .Field("rateBtn", &RateGame::rateBtn);
+    r.Component<IAReviewManager>("IAReviewManager")
+        .Field("AndroidRatingURI", &IAReviewManager::AndroidRatingURI)
+        .Field("IOSRatingURI", &IAReviewManager::IOSRatingURI)
+        .Field("STORE_APP_ID", &IAReviewManager::STORE_APP_ID);
     RegisterSkinScreenTypes(r);
 }

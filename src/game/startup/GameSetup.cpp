@@ -15,6 +15,9 @@
 #include "engine/io/JsonText.h"
 #include "engine/io/TextFile.h"
 #include "engine/runtime/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/ads/RegisterAdsTypes.h"
 #include "game/audio/RegisterAudioTypes.h"
 #include "game/data/GameManager.h"
@@ -28,7 +31,9 @@
 #include "game/gameplay/RegisterGameplayTypes.h"
 #include "game/gameplay/RegisterObstacles.h"
 #include "game/screens/RegisterScreenTypes.h"
-#include "game/startup/LoadGameScene.h"
+#include "game/startup/FakeLoad.h"
+#include "game/startup/MobileNotificationManager.h"
+#include "game/startup/PopupGDPR.h"
 #include "game/toolkit/ChangeSceneEffect.h"
 #include "game/toolkit/RegisterToolkitTypes.h"
 #include "game/toolkit/Services.h"
@@ -43,8 +48,21 @@ void RegisterGameTypes(hw::TypeRegistry& registry) {
     RegisterGameplayTypes(registry);
     RegisterFlowTypes(registry);
     RegisterScreenTypes(registry);
-    registry.Component<LoadGameScene>("LoadGameScene")
-        .Field("gameSceneIndex", &LoadGameScene::gameSceneIndex);
+    registry.Component<FakeLoad>("FakeLoad")
+        .Field("popupGDPR", &FakeLoad::popupGDPR)
+        .Field("slider", &FakeLoad::slider)
+        .Field("percentText", &FakeLoad::percentText)
+        .Field("gameSceneIndex", &FakeLoad::gameSceneIndex);
+    registry.Component<PopupGDPR>("PopupGDPR")
+        .Field("text", &PopupGDPR::text)
+        .Field("btnAgree", &PopupGDPR::btnAgree)
+        .Field("btnNoAgree", &PopupGDPR::btnNoAgree);
+    registry.Enum<NotificationIconType>({{"LargeIcon", NotificationIconType::LargeIcon},
+                                        {"SmallIcon", NotificationIconType::SmallIcon}});
+    registry.Component<MobileNotificationManager>("MobileNotificationManager")
+        .Field("notificationTitles", &MobileNotificationManager::notificationTitles)
+        .Field("notificationMessages", &MobileNotificationManager::notificationMessages)
+        .Field("iconType", &MobileNotificationManager::iconType);
     registry.Component<GameManager>("GameManager")
         .Field("changeSceneEffect", &GameManager::changeSceneEffect)
         .Field("noAds2ShowUI", &GameManager::noAds2ShowUI)
@@ -154,6 +172,7 @@ void StartPlatform(hw::Application& a, const GameInstallOptions& options, RunPla
             ? options.platformSettings
             : a.options().assetsDir / hw::platform::kPlatformSettingsFile);
     hw::platform::InstallDesktopAnalytics(services, a.dataFolder());
+    hw::platform::InstallDesktopEngagement(services, a.dataFolder());
     if (options.ads) {
         // The ad stand-ins draw over the window or the headless surface.
         hw::platform::DesktopPlatformOptions adOptions;
@@ -170,6 +189,7 @@ void StartPlatform(hw::Application& a, const GameInstallOptions& options, RunPla
 }  // namespace
 
 void InstallGame(hw::Application& app, GameInstallOptions options) {
+    FakeLoad::quickStart = !options.loadingScreen;
     app.SetGameTypes(&RegisterGameTypes);
     app.SetGameLoaders(&RegisterGameLoaders);
     app.SetSceneDocument(0, "Loading", "scenes/loading.json");
@@ -187,6 +207,9 @@ void InstallGame(hw::Application& app, GameInstallOptions options) {
         Services::tweens = &a.tweens();
         Services::vibration = a.device().vibration.get();
         Services::network = a.device().network.get();
+        Services::links = a.device().urlOpener.get();
+        Services::localClock = a.device().localClock.get();
+        Services::packageId = a.device().appInfo.packageId;
         GameManager::dataFolder = a.dataFolder().string();
         GameManager::appVersion = hw::AppInfo::FromBuild().version;
         ApplyGameLayerCollisions();

@@ -46,6 +46,9 @@ struct GameInstallOptions {
     /// The desktop ad stand-ins (simulated mediation and app-open ads). Off for runs where no
     /// overlay may cover the game (play-level): the game then runs as if no ad SDK started.
     bool ads = true;
+    /// The loading scene's consent popup and progress bar. Off for runs nobody answers or waits
+    /// for (play-level): the game scene follows at once and no consent is asked or stored.
+    bool loadingScreen = true;
     /// The platform settings file; empty: config/platform.json in the assets folder.
     std::filesystem::path platformSettings;
 };

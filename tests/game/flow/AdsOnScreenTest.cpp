@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "support/StartupRig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/runtime/Application.h"
@@ -71,8 +72,12 @@ bool Play(const GameRun& run, const hw::test::ScopedTempDir& dir) {
     hw::ApplicationOptions o;
     o.headless = true;
     o.fixedDt = true;
-    o.frames = kPlayFadeFrames + run.frames;
+    // A returning player: the consent was given at an earlier start, so the loading bar runs at
+    // once; the scripts count from the game scene's first frame and the run ends as it did when
+    // the game scene came first.
+    o.frames = hw::test::kLoadingFrames + kPlayFadeFrames + run.frames;
     o.dataDir = dir / "data";
+    hw::test::GiveConsentBefore(o.dataDir);
     o.screenWidth = run.width;
     o.screenHeight = run.height;
     o.rasterizeEveryFrame = false;  // only the screenshot needs pixels
@@ -87,7 +92,11 @@ bool Play(const GameRun& run, const hw::test::ScopedTempDir& dir) {
         gp.levelPrefabs = LoadLevelFiles(
             app.loader(), {fs::path(HW_TEST_DIR) / "game/flow/levels/one_crowd.json"});
     };
-    app.SetBeforeFrame([&](hw::Application& a, int frame) {
+    hw::test::GameSceneFrames since;
+    app.SetBeforeFrame([&](hw::Application& a, int runFrame) {
+        const int frame = since.Since(runFrame, GamePlay::instance() != nullptr);
+        if (frame < 0) return;
+        if (frame == kPlayFadeFrames + run.frames - 1) a.Quit();
         if (frame == 2) {
             // Interstitials may show from the first level on, with no pacing delay.
             VOLQ::GameConfig::SetLevelShowInterAd(0);

@@ -1,11 +1,13 @@
 // The shipped scenes put together: the loading scene moves on to the game scene, whose home
 // screen's play button starts the current level and whose home button comes back through the
-// screen fade.
+// screen fade. The player answered the consent popup at an earlier start, so the loading bar
+// runs at once; frames are counted from the game scene's first.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +20,7 @@
 #include "game/gameplay/Level.h"
 #include "game/startup/GameSetup.h"
 #include "game/toolkit/Services.h"
+#include "support/StartupRig.h"
 #include "support/ScopedTempDir.h"
 
 namespace {
@@ -49,8 +52,9 @@ TEST(GameScene, PlayButtonStartsTheCurrentLevelAndHomeComesBack) {
     hw::ApplicationOptions o;
     o.headless = true;
     o.fixedDt = true;
-    o.frames = 100;
+    o.frames = hw::test::kLoadingFrames + 100;
     o.dataDir = dir;
+    hw::test::GiveConsentBefore(dir);
     hw::Application app(o);
     InstallGame(app);
     const auto fillLists = GamePlay::onCreated;
@@ -61,8 +65,10 @@ TEST(GameScene, PlayButtonStartsTheCurrentLevelAndHomeComesBack) {
     };
     bool homeAtStart = false, playing = false, gameUIShown = false, homeAgain = false;
     bool levelGone = false, coveredMidway = false;
-    app.SetBeforeFrame([&](hw::Application& a, int frame) {
+    hw::test::GameSceneFrames since;
+    app.SetBeforeFrame([&](hw::Application& a, int runFrame) {
         GamePlay* gp = GamePlay::instance();
+        const int frame = since.Since(runFrame, gp != nullptr);
         if (gp == nullptr) return;
         if (frame == 4) {
             homeAtStart = Shown(gp->homeUI) && !Shown(gp->gameUI);
@@ -96,16 +102,24 @@ TEST(GameScene, TheLoadingSceneKeepsTheAdBridgeAndAuthorsTheNoticeAndThePrompt) 
     hw::ApplicationOptions o;
     o.headless = true;
     o.fixedDt = true;
-    o.frames = 60;
+    o.frames = hw::test::kLoadingFrames + 60;
     o.dataDir = tmp.path();
+    hw::test::GiveConsentBefore(tmp.path());
     o.rasterizeEveryFrame = false;
     hw::Application app(o);
-    InstallGame(app);
+    // The simulated network never fills a rewarded video, so asking for one tells the player.
+    const fs::path settings = tmp.path() / "platform.json";
+    std::ofstream(settings) << R"({"ads": {"appKey": "k", "rewarded": {"fillRate": 0}}})";
+    GameInstallOptions install;
+    install.platformSettings = settings;
+    InstallGame(app, install);
     bool kept = false, started = false, prompt = false, hiddenAtFirst = false, shown = false;
     bool granted = false, closed = false;
-    app.SetBeforeFrame([&](hw::Application& a, int frame) {
+    hw::test::GameSceneFrames since;
+    app.SetBeforeFrame([&](hw::Application& a, int runFrame) {
         GamePlay* gp = GamePlay::instance();
         GameManager* gm = GameManager::instance();
+        const int frame = since.Since(runFrame, gp != nullptr && gm != nullptr);
         if (gp == nullptr || gm == nullptr) return;
         VOLQ::BridgeController* bridge = VOLQ::BridgeController::instance();
         if (frame == 10) {
@@ -114,7 +128,7 @@ TEST(GameScene, TheLoadingSceneKeepsTheAdBridgeAndAuthorsTheNoticeAndThePrompt) 
             started = bridge->initialized();
             prompt = gm->rateGameUI.Get() != nullptr;
             hiddenAtFirst = gm->noAds2ShowUI.Get() != nullptr && !Shown(gm->noAds2ShowUI);
-            // No rewarded video has loaded this early: the player is told.
+            // No rewarded video is ready: the player is told.
             bridge->ShowRewardedAds([&] { granted = true; }, "Hint");
             shown = Shown(gm->noAds2ShowUI);
         }

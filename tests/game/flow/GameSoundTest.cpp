@@ -27,6 +27,7 @@
 #include "game/flow/GamePlay.h"
 #include "game/startup/GameSetup.h"
 #include "game/toolkit/Services.h"
+#include "support/StartupRig.h"
 #include "support/ScopedTempDir.h"
 
 namespace audio_test {
@@ -112,12 +113,15 @@ std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-constexpr int kFrames = 240;  // 4 s at the fixed 1/60 s step
+// The loading scene, then 4 s of the home screen at the fixed 1/60 s step.
+constexpr int kFrames = hw::test::kLoadingFrames + 240;
 constexpr double kSeconds = kFrames / 60.0;
 
-// Runs the game from start-up for kFrames and returns its mixed output.
+// Runs the game from start-up for kFrames and returns its mixed output. The player answered
+// the consent popup at an earlier start (a test that writes its own preferences says so too).
 Wav RunGame(const ScopedTempDir& dir, std::string& err) {
     const fs::path wav = dir / "out.wav";
+    if (!fs::exists(dir / "data" / "prefs.json")) hw::test::GiveConsentBefore(dir / "data");
     const std::string cmd =
         "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + Quote(HW_HOMEWARD_EXE) +
         " --headless --frames " + std::to_string(kFrames) + " --fixed-dt --audio-out " +
@@ -154,7 +158,7 @@ TEST(GameSoundTest, HomeScreenMusicIsAudible) {
 TEST(GameSoundTest, StoredMusicOffKeepsTheHomeScreenSilent) {
     ScopedTempDir dir;
     fs::create_directories(dir / "data");
-    std::ofstream(dir / "data" / "prefs.json") << R"({"music": 1})";
+    std::ofstream(dir / "data" / "prefs.json") << R"({"music": 1, "IronSource_Consent": 1})";
     std::string log;
     const Wav w = RunGame(dir, log);
     ASSERT_FALSE(w.samples.empty());
@@ -204,12 +208,16 @@ bool ActiveInScene(hw::Application& a, const char* name) {
     return go != nullptr && go->activeInHierarchy();
 }
 
+// `frames` of the game scene after the loading scene, for a player who answered the consent
+// popup at an earlier start (a test that writes its own preferences says so too). Scripts count
+// frames from the game scene's first (GameSceneFrames).
 hw::ApplicationOptions Options(const ScopedTempDir& dir, int frames) {
     hw::ApplicationOptions o;
     o.headless = true;
     o.fixedDt = true;
-    o.frames = frames;
+    o.frames = hw::test::kLoadingFrames + frames;
     o.dataDir = dir / "data";
+    if (!fs::exists(o.dataDir / "prefs.json")) hw::test::GiveConsentBefore(o.dataDir);
     return o;
 }
 
@@ -222,8 +230,10 @@ TEST(GameSoundTest, SettingsPanelStoresTheSwitchesInverted) {
     bool closedAtStart = false, openAfterGear = false, closedAfterX = false;
     std::string musicLabel, sfxLabel, vibrationLabel;
     float musicVolumeBefore = -1, musicVolumeAfter = -1;
-    app.SetBeforeFrame([&](hw::Application& a, int frame) {
+    hw::test::GameSceneFrames since;
+    app.SetBeforeFrame([&](hw::Application& a, int runFrame) {
         SoundManager* sm = SoundManager::instance();
+        const int frame = since.Since(runFrame, sm != nullptr);
         if (frame == 4) {
             closedAtStart = !ActiveInScene(a, "settings");
             Press(a, "settingsBtn");
@@ -271,7 +281,8 @@ TEST(GameSoundTest, SettingsPanelStoresTheSwitchesInverted) {
 TEST(GameSoundTest, SettingsPanelOpensWithOneClickAndMusicComesBackInTune) {
     ScopedTempDir dir;
     fs::create_directories(dir / "data");
-    std::ofstream(dir / "data" / "prefs.json") << R"({"music": 1, "vibration": 1})";
+    std::ofstream(dir / "data" / "prefs.json")
+        << R"({"music": 1, "vibration": 1, "IronSource_Consent": 1})";
     hw::Application app(Options(dir, 100));
     InstallGame(app);
     auto clicksPlaying = [](SoundManager& sm, float* pitch = nullptr) {
@@ -287,8 +298,10 @@ TEST(GameSoundTest, SettingsPanelOpensWithOneClickAndMusicComesBackInTune) {
     float clickPitch = -1, musicPitch = -1;
     bool musicOffLabel = false;
     size_t detuned = 0;
-    app.SetBeforeFrame([&](hw::Application& a, int frame) {
+    hw::test::GameSceneFrames since;
+    app.SetBeforeFrame([&](hw::Application& a, int runFrame) {
         SoundManager* sm = SoundManager::instance();
+        const int frame = since.Since(runFrame, sm != nullptr);
         if (sm == nullptr) return;
         if (frame == 4) {
             Press(a, "settingsBtn");
@@ -340,7 +353,10 @@ TEST(GameSoundTest, ComingHomeChangesTrackWithFadeOutAndIn) {
     };
     std::vector<const hw::AudioClip*> track(241, nullptr);
     std::vector<float> volume(241, -1);
-    app.SetBeforeFrame([&](hw::Application& a, int frame) {
+    hw::test::GameSceneFrames since;
+    app.SetBeforeFrame([&](hw::Application& a, int runFrame) {
+        const int frame = since.Since(runFrame, GamePlay::instance() != nullptr);
+        if (frame < 0 || frame > 240) return;
         if (SoundManager* sm = SoundManager::instance())
             if (hw::AudioSource* s = sm->bgSource.Get(); s != nullptr && s->isPlaying()) {
                 track[size_t(frame)] = s->clip().get();
@@ -366,7 +382,9 @@ TEST(GameSoundTest, ComingHomeChangesTrackWithFadeOutAndIn) {
 
     Wav w;
     ASSERT_TRUE(ReadWav(dir / "out.wav", w));
-    auto frameRms = [&](int f) { return Rms(w, f / 60.0, (f + 1) / 60.0); };
+    // The samples of the game scene's frame f.
+    const int first = since.first;
+    auto frameRms = [&](int f) { return Rms(w, (first + f) / 60.0, (first + f + 1) / 60.0); };
     double before = 0, after = 0;
     for (int f = 30; f < 40; ++f) before += frameRms(f) / 10;
     for (int f = 220; f < 230; ++f) after += frameRms(f) / 10;

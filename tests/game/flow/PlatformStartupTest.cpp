@@ -14,6 +14,7 @@
 #include "game/startup/GameSetup.h"
 #include "game/toolkit/Services.h"
 #include "platform/PlatformServices.h"
+#include "support/StartupRig.h"
 #include "support/ScopedTempDir.h"
 
 namespace fs = std::filesystem;
@@ -24,8 +25,11 @@ TEST(PlatformStartup, StandInsServeTheWholeRunAndGoWithTheApp) {
     hw::ApplicationOptions o;
     o.headless = true;
     o.fixedDt = true;
-    o.frames = 40;
+    // A returning player (consent given before): the game scene follows the loading bar.
+    o.frames = hw::test::kLoadingFrames + 40;
+    o.rasterizeEveryFrame = false;
     o.dataDir = tmp.path();
+    hw::test::GiveConsentBefore(tmp.path());
     int now = -1, postedInLoading = -1, ranInLoading = -1, postedInGame = -1, ranInGame = -1;
     bool complete = false;
     {
@@ -56,10 +60,13 @@ TEST(PlatformStartup, StandInsServeTheWholeRunAndGoWithTheApp) {
     ASSERT_GE(postedInGame, 0) << "the game scene never came";
     EXPECT_EQ(ranInGame, postedInGame);
 
+    // The analytics start-up ran during the loading bar and logged first; the game scene's
+    // event is in the same log.
     std::ifstream in(tmp / VOLQ::FirebaseManager::kLogFile);
-    std::string first;
-    ASSERT_TRUE(std::getline(in, first));
-    EXPECT_NE(first.find(R"("sdk":"analytics","event":"probe")"), std::string::npos) << first;
+    int probes = 0, lines = 0;
+    for (std::string line; std::getline(in, line); ++lines)
+        probes += line.find(R"("sdk":"analytics","event":"probe")") != std::string::npos;
+    EXPECT_EQ(probes, 1) << lines << " lines";
     EXPECT_FALSE(fs::exists(tmp / "analytics-outbox")) << "no collector is set";
     EXPECT_FALSE(fs::exists(tmp / "attribution-outbox"));
 }

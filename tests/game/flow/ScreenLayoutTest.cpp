@@ -19,11 +19,16 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "game/data/GameManager.h"
 #include "game/flow/GamePlay.h"
 #include "game/screens/ClaimSkin.h"
+#include "game/screens/RateGame.h"
 #include "game/startup/GameSetup.h"
 #include "game/toolkit/Services.h"
 #include "support/ScopedTempDir.h"
+#include "support/StartupRig.h"
 
 namespace {
 
@@ -37,7 +42,9 @@ struct Screen {
 constexpr float kBannerUnits = 150;
 // The smallest button a thumb hits reliably, in canvas units (pixels at 1080 x 1920).
 constexpr float kMinButtonUnits = 120;
-// The play button starts the level behind its half-second fade.
+// Frames counted from the game scene's first: the play button starts the level behind its
+// half-second fade.
+constexpr int kPlayFrame = 4;
 constexpr int kLevelStartFrame = 45;
 constexpr int kSettleFrames = 300;
 
@@ -70,8 +77,10 @@ bool IsAncestor(const hw::GameObject& a, const hw::GameObject& b) {
 struct State {
     const char* name;
     const char* root;  // the object whose buttons are checked
+    // Opens the screen once the level has started; none: checked on the home screen.
     std::function<void(GamePlay&)> open;
     int settleFrames = kSettleFrames;  // from the opening to the check
+    bool firstStart = false;           // checked on the loading scene, consent not yet given
 };
 
 std::vector<std::string> CheckButtons(hw::Engine& engine, const char* rootName, Screen s) {
@@ -81,14 +90,16 @@ std::vector<std::string> CheckButtons(hw::Engine& engine, const char* rootName, 
         faults.push_back(std::string(rootName) + " is not shown");
         return faults;
     }
-    std::vector<hw::Button*> buttons;
+    std::vector<hw::Selectable*> buttons;
     root->GetComponentsInChildren(buttons);
     struct Seen {
-        hw::Button* button;
+        hw::Selectable* button;
         Box box;
     };
     std::vector<Seen> seen;
-    for (hw::Button* b : buttons) {
+    for (hw::Selectable* b : buttons) {
+        // A slider that takes no input is a progress bar, not something to hit.
+        if (dynamic_cast<hw::Slider*>(b) != nullptr && !b->interactable) continue;
         hw::RectTransform* rt = b->gameObject().GetComponent<hw::RectTransform>();
         hw::Canvas* canvas = rt != nullptr ? rt->canvas() : nullptr;
         Box box;
@@ -117,7 +128,16 @@ std::vector<std::string> CheckButtons(hw::Engine& engine, const char* rootName, 
 
 std::vector<State> States() {
     return {
+        {"consent", "consent", nullptr, 120, true},
         {"home", "home", nullptr},
+        {"rating prompt", "ratePanel",
+         [](GamePlay&) {
+             GameManager* gm = GameManager::instance();
+             if (auto* rate = dynamic_cast<RateGame*>(gm->rateGameUI.Get())) {
+                 rate->maxPlayCount = 1;
+                 rate->CheckRate();
+             }
+         }},
         {"level", "gameUI", [](GamePlay&) {}},
         {"victory", "victoryPanel",
          [](GamePlay& gp) {
@@ -149,11 +169,12 @@ TEST_P(ScreenLayout, EveryScreenFitsAndItsButtonsCanBeHit) {
     for (const State& state : States()) {
         SCOPED_TRACE(state.name);
         hw::test::ScopedTempDir dir("hw-layout");
+        if (!state.firstStart) hw::test::GiveConsentBefore(dir / "data");
         hw::ApplicationOptions o;
         o.headless = true;
         o.fixedDt = true;
-        const int checkFrame = (state.open ? kLevelStartFrame : 4) + state.settleFrames;
-        o.frames = checkFrame + 1;
+        const int checkFrame = (state.open ? kLevelStartFrame : kPlayFrame) + state.settleFrames;
+        o.frames = hw::test::kLoadingFrames + checkFrame + 1;
         o.dataDir = dir / "data";
         o.screenWidth = s.w;
         o.screenHeight = s.h;
@@ -173,9 +194,18 @@ TEST_P(ScreenLayout, EveryScreenFitsAndItsButtonsCanBeHit) {
         InstallGame(app, install);
         std::vector<std::string> faults;
         bool checked = false;
-        app.SetBeforeFrame([&](hw::Application& a, int frame) {
+        hw::test::GameSceneFrames scene;
+        app.SetBeforeFrame([&](hw::Application& a, int absolute) {
             GamePlay* gp = GamePlay::instance();
-            if (state.open && frame == 4) {
+            if (state.firstStart) {
+                if (absolute == checkFrame) {
+                    faults = CheckButtons(a.engine(), state.root, s);
+                    checked = true;
+                }
+                return;
+            }
+            const int frame = scene.Since(absolute, gp != nullptr);
+            if (state.open && frame == kPlayFrame) {
                 if (hw::GameObject* play = a.engine().Find("playBtn"))
                     play->GetComponent<hw::Button>()->Press();
             }

@@ -33,6 +33,7 @@
 #include "game/startup/GameSetup.h"
 #include "game/toolkit/Services.h"
 #include "support/ScopedTempDir.h"
+#include "support/StartupRig.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ struct SceneRun {
 void Run(const SceneRun& s, int width, int height, const std::string& shot) {
     SCOPED_TRACE(s.name + " at " + std::to_string(width) + "x" + std::to_string(height));
     hw::test::ScopedTempDir tmp("hw-skinscene");
+    hw::test::GiveConsentBefore(tmp.path());  // a returning player: no consent popup
     hw::ApplicationOptions o;
     o.headless = true;
     o.fixedDt = true;
