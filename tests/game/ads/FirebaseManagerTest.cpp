@@ -39,6 +39,14 @@ namespace platform = hw::platform;
 
 namespace {
 
+// A 200 answer with `body` (member by member: g++ warns about aggregate forms that leave the
+// retry header to its default).
+hw::test::CannedAnswer::Reply Ok(std::string body) {
+    hw::test::CannedAnswer::Reply r;
+    r.body = std::move(body);
+    return r;
+}
+
 const char* const kKeys[] = {"level_show_ads", "time_show_ads", "app_open_ad_delay"};
 
 /// Analytics whose dependency check answers `status`; it keeps the names it is given.
@@ -171,8 +179,8 @@ class FirebaseManagerTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(FirebaseManagerTest, InitCountsTheDayThenStoresTheFetchedNumbersCutTo32Bits) {
-    answer.Set({200,
-                R"({"level_show_ads": 4, "time_show_ads": 4294967356, "app_open_ad_delay": 8589934599})"});
+    answer.Set(
+        Ok(R"({"level_show_ads": 4, "time_show_ads": 4294967356, "app_open_ad_delay": 8589934599})"));
     Start();
     fm->Init();
     EXPECT_FALSE(prefs->HasKey("first_day_played")) << "the check answers in a later frame";
@@ -196,7 +204,7 @@ TEST_F(FirebaseManagerTest, InitCountsTheDayThenStoresTheFetchedNumbersCutTo32Bi
 }
 
 TEST_F(FirebaseManagerTest, TheNextStartOfflineKeepsTheFetchedNumberAndRegistersItAsDefault) {
-    answer.Set({200, R"({"time_show_ads": 60})"});
+    answer.Set(Ok(R"({"time_show_ads": 60})"));
     Start();
     fm->Init();
     ASSERT_TRUE(WaitForLog("AOA delay: "));
@@ -283,7 +291,7 @@ TEST_F(FirebaseManagerTest, UnavailableDependenciesStopTheStartButNotTheEvents) 
 }
 
 TEST_F(FirebaseManagerTest, ACompletionForADestroyedSenderIsDropped) {
-    answer.Set({200, R"({"time_show_ads": 60})"});
+    answer.Set(Ok(R"({"time_show_ads": 60})"));
     Start();
     fm->Init();
     engine.Destroy(fm->gameObject());
