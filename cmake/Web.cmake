@@ -2,9 +2,13 @@
 # has no equivalent for swapped for src/platform/web's (HTTP over the browser, jobs without
 # threads), its own main (src/app/web) and the page it runs in. The atlases and sounds are made
 # by the native build first (HW_HOST_GENERATED_DIR) and packaged with the authored assets.
+# HW_WEB_SOUNDS_DIR may name sounds made for the web instead of the native build's.
 if(NOT HW_HOST_GENERATED_DIR OR NOT EXISTS ${HW_HOST_GENERATED_DIR}/atlases)
   message(FATAL_ERROR "the web build packages the native build's atlases and sounds: "
                       "-DHW_HOST_GENERATED_DIR=<native build>/generated")
+endif()
+if(NOT HW_WEB_SOUNDS_DIR)
+  set(HW_WEB_SOUNDS_DIR ${HW_HOST_GENERATED_DIR}/sounds)
 endif()
 
 # hw_web_swap(TARGET REGEX DIR): the target's sources matching REGEX give way to DIR's.
@@ -23,8 +27,32 @@ hw_web_swap(hw_platform "/src/platform/(analytics/Http|WorkerThread)\\.cpp$" src
 # Where the packaged files appear in the page's file system.
 target_compile_definitions(hw_engine_core PUBLIC HW_GENERATED_DIR="/generated")
 
-set(HW_FONT_REGULAR /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
-set(HW_FONT_BOLD /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+# The text faces, packaged where the engine looks for them on Debian. The game's texts are
+# Latin script: with fonttools' subsetter the faces keep only those letters and punctuation,
+# a sixth of the download.
+set(HW_FONT_DIR /usr/share/fonts/truetype/dejavu)
+set(HW_FONT_NAMES DejaVuSans.ttf DejaVuSans-Bold.ttf)
+find_program(HW_PYFTSUBSET pyftsubset)
+set(HW_WEB_FONT_OPTIONS "")
+set(HW_WEB_FONT_FILES "")
+foreach(font IN LISTS HW_FONT_NAMES)
+  if(HW_PYFTSUBSET)
+    set(out ${CMAKE_BINARY_DIR}/fonts/${font})
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
+      COMMAND ${HW_PYFTSUBSET} ${HW_FONT_DIR}/${font} --output-file=${out}
+              "--unicodes=U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2190-2193,U+2212"
+              --layout-features=* --name-IDs=*
+      DEPENDS ${HW_FONT_DIR}/${font}
+      COMMENT "Subsetting ${font}"
+      VERBATIM)
+  else()
+    set(out ${HW_FONT_DIR}/${font})
+  endif()
+  list(APPEND HW_WEB_FONT_FILES ${out})
+  list(APPEND HW_WEB_FONT_OPTIONS "SHELL:--preload-file ${out}@${HW_FONT_DIR}/${font}")
+endforeach()
+add_custom_target(hw_web_fonts DEPENDS ${HW_WEB_FONT_FILES})
 set(HW_WEB_SHELL ${PROJECT_SOURCE_DIR}/src/platform/web/shell)
 add_executable(homeward ${PROJECT_SOURCE_DIR}/src/app/web/WebMain.cpp)
 target_link_libraries(homeward PRIVATE hw_game)
@@ -39,12 +67,12 @@ target_link_options(homeward PRIVATE
   "SHELL:--pre-js ${HW_WEB_SHELL}/page.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${HW_HOST_GENERATED_DIR}/atlases@/generated/atlases"
-  "SHELL:--preload-file ${HW_HOST_GENERATED_DIR}/sounds@/generated/sounds"
+  "SHELL:--preload-file ${HW_WEB_SOUNDS_DIR}@/generated/sounds"
   "SHELL:--exclude-file */showcase/*"
-  # The text faces, where the engine looks for them on Debian.
-  "SHELL:--preload-file ${HW_FONT_REGULAR}@${HW_FONT_REGULAR}"
-  "SHELL:--preload-file ${HW_FONT_BOLD}@${HW_FONT_BOLD}")
-set_property(TARGET homeward APPEND PROPERTY LINK_DEPENDS ${HW_WEB_SHELL}/page.js)
+  ${HW_WEB_FONT_OPTIONS})
+add_dependencies(homeward hw_web_fonts)
+set_property(TARGET homeward APPEND PROPERTY LINK_DEPENDS ${HW_WEB_SHELL}/page.js
+             ${HW_WEB_FONT_FILES})
 add_custom_command(TARGET homeward POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${HW_WEB_SHELL}/index.html
           $<TARGET_FILE_DIR:homeward>/index.html

@@ -26,7 +26,7 @@ while [ $# -gt 0 ]; do
 done
 case "$port" in ''|*[!0-9]*) echo "web.sh: --port needs a number, not '$port'" >&2; exit 2 ;; esac
 
-WEB_PACKAGES=(emscripten libstb-dev dpkg-dev python3)
+WEB_PACKAGES=(emscripten libstb-dev dpkg-dev python3 fonttools)
 bash "$here/setup.sh"
 missing=()
 for pkg in "${WEB_PACKAGES[@]}"; do
@@ -50,11 +50,15 @@ echo "web: making the atlases and sounds"
 cmake -S "$root" -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHW_BUILD_TESTS=OFF \
   -DHW_BUILD_BENCH=OFF -DHW_BUILD_GAME=OFF > "$out/host-configure.log" 2>&1 \
   || { cat "$out/host-configure.log" >&2; exit 1; }
-cmake --build "$out/host" -j "$jobs" --target hw_sounds hw_atlases
+cmake --build "$out/host" -j "$jobs" --target hw_atlases soundsynth
+# A phone downloads every sound before the first frame: the web build's are encoded smaller
+# (the music is most of the download).
+"$out/host/soundsynth" "$out/host/web-sounds" --quality 0.0
 
 echo "web: building the game for the browser"
 emcmake cmake -S "$root" -B "$out/page" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DHW_WEB_PREFIX="$prefix" -DHW_HOST_GENERATED_DIR="$out/host/generated" \
+  -DHW_WEB_SOUNDS_DIR="$out/host/web-sounds" \
   > "$out/page-configure.log" 2>&1 || { cat "$out/page-configure.log" >&2; exit 1; }
 cmake --build "$out/page" -j "$jobs" --target homeward
 
