@@ -306,6 +306,53 @@ def main():
                 raise RuntimeError(f"after reload the home screen offers {level!r}, not level 2")
             return f"offers {level!r}"
 
+        def second_tab():
+            # A second tab would overwrite the first one's progress: it says so and stays out.
+            req = urllib.request.Request(f"http://127.0.0.1:{port}/json/new?{url}", method="PUT")
+            target = json.load(urllib.request.urlopen(req))
+            try:
+                other = Page(target["webSocketDebuggerUrl"])
+                other.call("Runtime.enable")
+                text = other.wait_for(
+                    "document.readyState === 'complete' && /already open/.test("
+                    "document.getElementById('status').textContent) && "
+                    "document.getElementById('status').textContent", "the second tab's notice")
+                time.sleep(1.0)
+                if other.eval("!!(window.Module && Module.calledRun)"):
+                    raise RuntimeError("the second tab started the game")
+                page.errors += other.errors
+                return text
+            finally:
+                urllib.request.urlopen(f"http://127.0.0.1:{port}/json/close/{target['id']}")
+
+        def refused_storage():
+            # The browser refuses to keep anything (as in private browsing or with no space):
+            # said once, and the game plays on.
+            # Opening the database fails as private browsing makes it fail.
+            refuse = page.call("Page.addScriptToEvaluateOnNewDocument", source=(
+                "IDBFactory.prototype.open = function () { throw new DOMException("
+                "'The user denied permission to access the database.', 'SecurityError'); };"))
+            seen = len(page.console)
+            page.call("Page.navigate", url=url)
+            shown = page.wait_for(f"({rect_of('agreeBtn')}) || ({rect_of('playBtn')}) && 'home'",
+                                  "the game to start without storage", timeout=90)
+            if shown != "home":
+                page.tap(shown)
+                page.wait_for(rect_of("playBtn"), "the home screen without storage")
+            page.wait_for("document.getElementById('notice').style.display === 'block'",
+                          "the notice that progress is not kept", timeout=20)
+            time.sleep(1.0)
+            page.screenshot(os.path.join(out_dir, "07-no-storage.png"))
+            page.tap(page.eval(rect_of("playBtn")))
+            page.wait_for(f"!({rect_of('playBtn')}) && ({rect_of('gameUI')})",
+                          "a level to open without storage")
+            time.sleep(2.5)  # past the next copy to storage, which fails again
+            said = [c for c in page.console[seen:] if "refuses to keep saved games" in c]
+            if len(said) != 1:
+                raise RuntimeError(f"the refusal was reported {len(said)} times, not once")
+            page.call("Page.removeScriptToEvaluateOnNewDocument", identifier=refuse["identifier"])
+            return said[0]
+
         def quiet_console():
             if page.errors:
                 raise RuntimeError("; ".join(page.errors[:5]))
@@ -315,7 +362,9 @@ def main():
                  ("the home screen draws", home),
                  ("Play opens level 1", play),
                  ("a finger's line wins level 1", win),
-                 ("a reload offers level 2", reload)]
+                 ("a reload offers level 2", reload),
+                 ("a second tab stays out", second_tab),
+                 ("refused storage is reported once and the game plays on", refused_storage)]
         for name, fn in steps:
             if not check(name, fn):
                 break

@@ -132,7 +132,9 @@
   Module.hwFlush = flush;
 
   // Test hooks: where a named object is shown, and a world point, in page pixels.
+  // Each answers null (or "", -1) until the game runs.
   Module.hwObjectRect = function (name) {
+    if (!Module.calledRun) return null;
     const out = _malloc(16);
     try {
       const len = lengthBytesUTF8(name) + 1, str = _malloc(len);
@@ -147,6 +149,7 @@
     }
   };
   Module.hwWorldToPage = function (x, y) {
+    if (!Module.calledRun) return null;
     const out = _malloc(8);
     try {
       if (!_hw_web_world_to_page(x, y, out)) return null;
