@@ -20,6 +20,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/data/GameManager.h"
 #include "game/startup/GameSetup.h"
 #include "game/toolkit/Services.h"
 
@@ -62,6 +63,8 @@ void FitCanvas(bool force) {
     const int logicalW = int(device.DrawSize().x);
     device.SetLogicalSize(logicalW, std::max(1, int(std::lround(double(logicalW) * ch / cw))));
     hw::Camera::SetScreenSize(device.DrawSize());
+    if (!force)
+        if (GameManager* gm = app->engine().FindObjectOfType<GameManager>()) gm->FitCameraToScreen();
 }
 
 // The game follows one finger: the first one down, until it lifts. Other fingers touching the
