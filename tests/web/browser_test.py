@@ -272,6 +272,11 @@ def main():
             page.wait_for(f"!({rect_of('playBtn')}) && ({rect_of('gameUI')})", "level 1 to open")
             time.sleep(1.5)  # the walkers come out
             page.screenshot(os.path.join(out_dir, "04-level.png"))
+            # Reported, not judged: a shared or slow machine draws fewer frames.
+            f0, t0 = page.eval("Module.hwFrames()"), time.monotonic()
+            time.sleep(2.0)
+            f1, t1 = page.eval("Module.hwFrames()"), time.monotonic()
+            return f"{(f1 - f0) / (t1 - t0):.0f} frames a second in the level"
 
         def win():
             pts = [page.eval(f"Module.hwWorldToPage({x}, {y})") for x, y in WIN_STROKE]
