@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (benchmarks included, not run) and runs
-# the whole test suite headless, then the sanitizer build of the unit suites.
+# the whole test suite headless, then the sanitizer build of the unit suites, then the web
+# build played in a headless browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -25,4 +26,7 @@ if [ -f scripts/fuzz.sh ]; then
   echo "== fuzz (short run)"
   bash scripts/fuzz.sh 30
 fi
+echo "== web build in a headless browser"
+bash scripts/web-test.sh
+
 echo "== all tests passed"

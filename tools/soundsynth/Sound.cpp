@@ -59,7 +59,8 @@ bool FixOggSerial(const std::filesystem::path& path) {
 
 }  // namespace
 
-bool WriteOgg(const std::filesystem::path& dir, const Sound& sound, std::string* error) {
+bool WriteOgg(const std::filesystem::path& dir, const Sound& sound, std::string* error,
+              double quality) {
     const std::filesystem::path target = dir / (sound.name + ".ogg");
     const std::filesystem::path temp = dir / (sound.name + ".ogg.part");
     SF_INFO info{};
@@ -71,9 +72,6 @@ bool WriteOgg(const std::filesystem::path& dir, const Sound& sound, std::string*
         *error = temp.string() + ": " + sf_strerror(nullptr);
         return false;
     }
-    // Quality 0.5 (about 110 kbit/s stereo) is transparent for these synthetic
-    // timbres and keeps the encoder fast enough for a build step.
-    double quality = 0.5;
     sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof(quality));
     const sf_count_t frames = sf_count_t(sound.samples.size()) / sound.channels;
     // Small blocks: the Vorbis encoder sizes its analysis buffer by the block

@@ -1,10 +1,12 @@
-// soundsynth OUTDIR: writes every game sound as OUTDIR/<name>.ogg.
+// soundsynth OUTDIR [--quality Q]: writes every game sound as OUTDIR/<name>.ogg, encoded at
+// quality Q (0..1, default 0.5).
 //
 // Runs as a build step. The three music tracks (most of the work: synthesis
 // and Vorbis encoding of minutes of stereo) render on their own threads while
 // the effects render on this one.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -22,9 +24,10 @@ struct Result {
     std::string error;
 };
 
-void Write(const std::filesystem::path& dir, const soundsynth::Sound& sound, Result& result) {
+void Write(const std::filesystem::path& dir, const soundsynth::Sound& sound, double quality,
+           Result& result) {
     std::string error;
-    if (!soundsynth::WriteOgg(dir, sound, &error)) {
+    if (!soundsynth::WriteOgg(dir, sound, &error, quality)) {
         result.ok = false;
         result.error += error + "\n";
     }
@@ -33,8 +36,17 @@ void Write(const std::filesystem::path& dir, const soundsynth::Sound& sound, Res
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+    double quality = soundsynth::kDefaultQuality;
+    if (argc == 4 && std::string(argv[2]) == "--quality") {
+        char* end = nullptr;
+        quality = std::strtod(argv[3], &end);
+        if (end == argv[3] || *end != '\0' || !(quality >= 0.0 && quality <= 1.0)) {
+            std::fprintf(stderr, "soundsynth: --quality: expected a number from 0 to 1, not '%s'\n",
+                         argv[3]);
+            return 2;
+        }
+    } else if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTDIR [--quality Q]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path dir = argv[1];
@@ -49,10 +61,12 @@ int main(int argc, char** argv) {
     std::vector<std::thread> workers;
     for (int i = 0; i < soundsynth::kMusicTracks; ++i) {
         workers.emplace_back(
-            [&dir, &results, i] { Write(dir, soundsynth::MakeMusic(i), results[size_t(i)]); });
+            [&dir, &results, i, quality] {
+                Write(dir, soundsynth::MakeMusic(i), quality, results[size_t(i)]);
+            });
     }
     for (const soundsynth::Sound& sound : soundsynth::MakeEffects()) {
-        Write(dir, sound, results.back());
+        Write(dir, sound, quality, results.back());
     }
     for (std::thread& t : workers) t.join();
 

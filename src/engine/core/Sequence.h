@@ -18,7 +18,7 @@
 //   every other object must be reached through a Handle checked after each resume.
 // - Frames come from FramePool; resuming never allocates.
 
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <utility>
 

@@ -61,11 +61,21 @@ void Application::SetSceneBuilder(int buildIndex, std::string name, SceneBuilder
 }
 
 int Application::Run() {
+    if (!Start()) return kExitFailure;
+    Loop();
+    return End();
+}
+
+bool Application::Start() {
     if (!Open() || !LoadFirstScene()) {
         Close();
-        return kExitFailure;
+        return false;
     }
-    Loop();
+    lastFrame_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+int Application::End() {
     bool ok = Finish();
     Close();
     return ok ? kExitOk : kExitFailure;
@@ -81,7 +91,8 @@ bool Application::Open() {
     if (!LockDataFolder(*folder)) return false;
     dataFolder_ = *folder;
     AtomicFile::RemoveStaleTemps(dataFolder_);
-    if (!options_.headless) logFile_ = AlsoLogToFile(dataFolder_ / "homeward.log");
+    if (!options_.headless && options_.logFile)
+        logFile_ = AlsoLogToFile(dataFolder_ / "homeward.log");
     spdlog::info("homeward {}: {} run, data folder '{}', seed {}", HW_VERSION,
                  options_.headless ? "headless" : "window", dataFolder_.string(),
                  options_.seed ? std::to_string(*options_.seed) : std::string("default"));
@@ -283,39 +294,44 @@ void Application::FeedUi() {
 
 void Application::Loop() {
     using SteadyClock = std::chrono::steady_clock;
-    const bool limited = options_.headless || options_.frames > 0;
-    const bool wantShot = !options_.screenshotPath.empty();
-    auto last = SteadyClock::now();
-    for (int i = 0; !limited || i < options_.frames; ++i) {
-        auto frameStart = SteadyClock::now();
-        Input::BeginFrame();
-        PumpEvents();
-        if (beforeFrame_) beforeFrame_(*this, i);
-        FeedUi();
-        bool finalFrame = limited && i == options_.frames - 1;
-        if (quit_) {
-            // A run ended early (the window closed, the game quit) still leaves its last
-            // frame as the screenshot: one more frame is drawn for it.
-            if (!wantShot) break;
-            finalFrame = true;
-        }
-        if (finalFrame && wantShot) renderSystem_->RequestScreenshot(options_.screenshotPath);
-
-        float dt = std::chrono::duration<float>(frameStart - last).count();
-        last = frameStart;
-        engine_->Step(dt);
-        ++framesRun_;
-        if (finalFrame) break;
-
+    lastFrame_ = SteadyClock::now();
+    while (Frame()) {
         if (!options_.headless) {
             // Vsync normally paces the loop; without it (or on a virtual display) wait out the
             // rest of the 60 fps frame instead of spinning.
-            double spent = std::chrono::duration<double>(SteadyClock::now() - frameStart).count();
+            double spent = std::chrono::duration<double>(SteadyClock::now() - frameStart_).count();
             const int fps = Screen::targetFrameRate();
             const double target = fps > 0 ? 1.0 / fps : kTargetFrameSeconds;
             if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
         }
     }
+}
+
+bool Application::Frame() {
+    using SteadyClock = std::chrono::steady_clock;
+    const bool limited = options_.headless || options_.frames > 0;
+    const bool wantShot = !options_.screenshotPath.empty();
+    const int i = framesRun_;
+    if (limited && i >= options_.frames) return false;
+    frameStart_ = SteadyClock::now();
+    Input::BeginFrame();
+    PumpEvents();
+    if (beforeFrame_) beforeFrame_(*this, i);
+    FeedUi();
+    bool finalFrame = limited && i == options_.frames - 1;
+    if (quit_) {
+        // A run ended early (the window closed, the game quit) still leaves its last
+        // frame as the screenshot: one more frame is drawn for it.
+        if (!wantShot) return false;
+        finalFrame = true;
+    }
+    if (finalFrame && wantShot) renderSystem_->RequestScreenshot(options_.screenshotPath);
+
+    float dt = std::chrono::duration<float>(frameStart_ - lastFrame_).count();
+    lastFrame_ = frameStart_;
+    engine_->Step(dt);
+    ++framesRun_;
+    return !finalFrame;
 }
 
 bool Application::Finish() {

@@ -23,6 +23,7 @@
 //
 // Without a game, scene 0 is the engine showcase document (assets/showcase/showcase.json).
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -81,6 +82,8 @@ struct ApplicationOptions {
     /// Headless: fill pixels on every frame (false: only on the screenshot frame, for runs
     /// that only need the outcome).
     bool rasterizeEveryFrame = true;
+    /// A window's run keeps its log in the data folder too (a browser logs to its console).
+    bool logFile = true;
     /// Scene 0 when the game registered none (relative to assetsDir).
     std::string fallbackScene = "showcase/showcase.json";
 };
@@ -128,6 +131,15 @@ class Application {
 
     /// Opens everything, runs the frames, writes the screenshot and the WAV; the exit status.
     int Run();
+
+    // ---- Run in three parts, for a host that owns the frame loop (a browser calls back once
+    // per display frame) ---------------------------------------------------------------------
+    /// Opens everything and loads scene 0; false when start-up failed (everything closed again).
+    bool Start();
+    /// Runs one frame; false once the run is over (the frame count reached, or Quit()).
+    bool Frame();
+    /// Writes what the run owes (screenshot, WAV, preferences), closes; the exit status.
+    int End();
 
     // ---- what Run opened (valid from the start hook on) ------------------------------------
     Engine& engine() { return *engine_; }
@@ -195,6 +207,7 @@ class Application {
     bool sdlEvents_ = false;
     bool quit_ = false;
     int framesRun_ = 0;
+    std::chrono::steady_clock::time_point frameStart_, lastFrame_;
 };
 
 }  // namespace hw

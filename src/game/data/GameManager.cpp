@@ -28,6 +28,13 @@ GameManager::GameManager(const GameManager& o)
       rateGameUI(o.rateGameUI) {}
 
 
+void GameManager::FitCameraToScreen() {
+    const float height = static_cast<float>(hw::Screen::height());
+    const float width = static_cast<float>(hw::Screen::width());
+    camRatio_ = width > 0 ? (height / width) / 1.7777778f : 1.0f;
+    if (hw::Camera* cam = hw::Camera::main()) cam->orthographicSize = camRatio_ * 9.6f;
+}
+
 void GameManager::Awake() {
     // 1. A scene holding a GameManager loaded a second time: the first one keeps everything.
     std::vector<GameManager*> all;
@@ -43,10 +50,9 @@ void GameManager::Awake() {
     engine().scenes().DontDestroyOnLoad(gameObject());
 
     // 3.-4. Keep the visible width fixed: taller screens see more world above and below.
+    FitCameraToScreen();
     const float height = static_cast<float>(hw::Screen::height());
     const float width = static_cast<float>(hw::Screen::width());
-    camRatio_ = width > 0 ? (height / width) / 1.7777778f : 1.0f;
-    if (hw::Camera* cam = hw::Camera::main()) cam->orthographicSize = camRatio_ * 9.6f;
 
     // 5.-6. Frame rate and render resolution (1080 wide, the screen's aspect).
     hw::Screen::SetTargetFrameRate(60);

@@ -42,8 +42,11 @@ class GameManager : public Singleton<GameManager> {
 
     void Awake() override;
 
-    /// Screen aspect relative to 16:9, computed once when created.
+    /// Screen aspect relative to 16:9, computed when created.
     float camRatio() const { return camRatio_; }
+    /// The screen changed shape (a browser window resized or rotated): the aspect is computed
+    /// again and the main camera keeps the visible width, as at start.
+    void FitCameraToScreen();
     UserData& userData() { return *userData_; }
     PetModData& petmodData() { return *petmodData_; }
     /// Invoked by UserData::AddCoin after every accepted change of the balance.

@@ -1,6 +1,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/DecimalText.h"
 #include "platform/analytics/IAnalytics.h"
 #include "platform/analytics/IRemoteConfig.h"
 
@@ -28,8 +29,7 @@ int64_t ConfigValue::LongValue() const {
     if (ec == std::errc() && p == end) return v;
     // A value sent as a decimal number ("60.0") still reads as its whole part.
     double d = 0;
-    auto [pd, ecd] = std::from_chars(text.data(), end, d);
-    if (ecd == std::errc() && pd == end && std::isfinite(d) && d >= -9.2e18 && d <= 9.2e18)
+    if (ReadWholeDouble(text.data(), end, d) && std::isfinite(d) && d >= -9.2e18 && d <= 9.2e18)
         return static_cast<int64_t>(d);
     return 0;
 }

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DecimalText.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/TextFile.h"
 #include "platform/MainThreadQueue.h"
@@ -42,8 +43,7 @@ bool ReadsAsNumber(const std::string& text) {
     auto [pi, eci] = std::from_chars(b, e, i);
     if (eci == std::errc() && pi == e && !text.empty()) return true;
     double d = 0;
-    auto [pd, ecd] = std::from_chars(b, e, d);
-    return ecd == std::errc() && pd == e && std::isfinite(d) && d >= -9.2e18 && d <= 9.2e18;
+    return ReadWholeDouble(b, e, d) && std::isfinite(d) && d >= -9.2e18 && d <= 9.2e18;
 }
 
 int64_t SystemNow() {

@@ -3,6 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +87,35 @@ TEST(ApplicationTest, HeadlessShowcaseDrawsItsPartsWhereTheSceneFilePutsThem) {
         EXPECT_TRUE(Near(got, p.expected))
             << p.what << ": got " << got.r << "," << got.g << "," << got.b;
     }
+}
+
+// A host that owns the loop (the browser) drives Start, Frame and End itself: the same frames,
+// the same picture and the same end as Run, and Frame says when the run is over.
+TEST(ApplicationTest, FramesDrivenByTheHostMatchRun) {
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ScopedTempDir dir;
+    ApplicationOptions o = Headless(dir, 6);
+    o.screenshotPath = (dir / "run.png").string();
+    {
+        Application app(o);
+        ASSERT_EQ(app.Run(), kExitOk);
+    }
+    o.screenshotPath = (dir / "host.png").string();
+    Application app(o);
+    ASSERT_TRUE(app.Start());
+    int calls = 0;
+    while (app.Frame()) ASSERT_LT(++calls, 100);
+    EXPECT_EQ(calls, 5);  // the sixth frame is the last: it returns false
+    EXPECT_EQ(app.framesRun(), 6);
+    EXPECT_FALSE(app.Frame());  // over: no more frames run
+    EXPECT_EQ(app.framesRun(), 6);
+    EXPECT_EQ(app.End(), kExitOk);
+    const std::string run = bytes((dir / "run.png").string());
+    ASSERT_FALSE(run.empty());
+    EXPECT_EQ(bytes(o.screenshotPath), run);
 }
 
 TEST(ApplicationTest, ScreenOptionSetsTheScreenshotSize) {
