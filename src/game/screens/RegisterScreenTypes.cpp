@@ -8,7 +8,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
-#include "game/screens/ChooseSkinPetModUI.h"
 #include "game/screens/ClaimSkin.h"
 #include "game/screens/CoinManager.h"
 #include "game/screens/CoinText.h"
@@ -19,14 +18,13 @@
 #include "game/screens/LevelText.h"
 #include "game/screens/LoseUI.h"
 #include "game/screens/NextLevelBtn.h"
-#include "game/screens/PetModPopup.h"
 #include "game/screens/PlayButton.h"
 #include "game/screens/RateGame.h"
+#include "game/screens/RegisterPetAndSlotTypes.h"
 #include "game/screens/ReplayBtn.h"
 #include "game/screens/SkinOfferUI.h"
 #include "game/screens/SkinProcessUI.h"
 #include "game/screens/SkipBtn.h"
-#include "game/screens/SlotMachine.h"
 #include "game/screens/TrySkinSetController.h"
 #include "game/screens/VictoryUI.h"
 #include "game/screens/WatchAdForFun.h"
@@ -91,8 +89,6 @@ void RegisterScreenTypes(hw::TypeRegistry& r) {
         .Field("levelText", &LevelText::levelText);
     r.Component<TrySkinSetController>("TrySkinSetController");
     r.Component<SkinOfferUI>("SkinOfferUI");
-    r.Component<PetModPopup>("PetModPopup");
-    r.Component<ChooseSkinPetModUI>("ChooseSkinPetModUI");
-    r.Component<SlotMachine>("SlotMachine");
+    RegisterPetAndSlotTypes(r);
     r.Component<RateGame>("RateGame");
 }

@@ -10,6 +10,7 @@
 #include "game/screens/CoinManager.h"
 #include "game/screens/FlyCoin.h"
 #include "game/screens/LoseUI.h"
+#include "game/screens/PetSlotCheck.h"
 #include "game/screens/SkinProcessUI.h"
 #include "game/screens/VictoryUI.h"
 
@@ -72,6 +73,7 @@ void Check(const hw::GameObject& go, const std::string& file, std::vector<std::s
         r.Need("coinPrefab", m->coinPrefab);
         r.Need("coinUITrfm", m->coinUITrfm);
     }
+    CheckPetAndSlotScreens(go, file, out);
     for (const hw::Transform* child : go.transform().children())
         Check(child->gameObject(), file, out);
 }

@@ -1,0 +1,45 @@
+#include "game/screens/PetModBtn.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/data/records/UserData.h"
+#include "game/flow/GamePlay.h"
+#include "game/screens/PetModEntry.h"
+
+namespace {
+
+void SetShown(const hw::Handle<hw::GameObject>& h, bool on) {
+    if (hw::GameObject* go = h.Get()) go->SetActive(on);
+}
+
+}  // namespace
+
+void PetModBtn::OnEnable() {
+    GamePlay* gp = GamePlay::instance();
+    const int32_t level =
+        gp != nullptr && gp->userData != nullptr ? gp->userData->currentLevelId : 0;
+    // The lock tells the level rule even when recording lets the press through.
+    SetShown(lockObj, level < GamePlay::Data(gp).levelUnlockPetMod);
+    SetShown(warningObj, false);
+}
+
+void PetModBtn::click() {
+    if (PetModeOpenToPlayer()) {
+        warningSeq_.Stop();
+        SetShown(warningObj, false);
+        EnterPetMode();
+        return;
+    }
+    if (hw::Text* t = petModeText.Get())
+        t->SetText(std::to_string(GamePlay::Data(GamePlay::instance()).levelUnlockPetMod));
+    SetShown(warningObj, true);
+    warningSeq_.Stop();
+    warningSeq_ = StartSequence(hideWarning());
+}
+
+hw::Sequence PetModBtn::hideWarning() {
+    co_await hw::WaitSeconds(warningSeconds);
+    SetShown(warningObj, false);
+}

@@ -1,0 +1,26 @@
+#include "game/screens/RestartLevelsBtn.h"
+
+#include "game/ads/BridgeController.h"
+#include "game/flow/GamePlay.h"
+#include "game/gameplay/Level.h"
+#include "game/screens/SceneFade.h"
+
+void RestartLevelsBtn::click() {
+    VOLQ::BridgeController* bridge = VOLQ::BridgeController::instance();
+    if (bridge == nullptr) return;
+    hw::Handle<RestartLevelsBtn> self = handle();
+    bridge->ShowRewardedAds(
+        [self] {
+            if (RestartLevelsBtn* b = self.Get()) b->restart();
+        },
+        kPlacement);
+}
+
+void RestartLevelsBtn::restart() {
+    GamePlay* gp = GamePlay::instance();
+    if (gp == nullptr) return;
+    if (Level* level = gp->playingLevel.Get()) level->Done();
+    BehindFade(0.5f, 0.3f, [] {
+        if (GamePlay* g = GamePlay::instance()) g->ReplayFromBegin();
+    });
+}
