@@ -4,7 +4,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
-#include "game/data/records/UserData.h"
 #include "game/flow/GamePlay.h"
 #include "game/screens/PetModEntry.h"
 
@@ -17,11 +16,8 @@ void SetShown(const hw::Handle<hw::GameObject>& h, bool on) {
 }  // namespace
 
 void PetModBtn::OnEnable() {
-    GamePlay* gp = GamePlay::instance();
-    const int32_t level =
-        gp != nullptr && gp->userData != nullptr ? gp->userData->currentLevelId : 0;
     // The lock tells the level rule even when recording lets the press through.
-    SetShown(lockObj, level < GamePlay::Data(gp).levelUnlockPetMod);
+    SetShown(lockObj, !PetModeUnlocked());
     SetShown(warningObj, false);
 }
 

@@ -1,6 +1,7 @@
 #include "game/screens/PetModEntry.h"
 
 #include "game/ads/BridgeController.h"
+#include "game/data/GameManager.h"
 #include "game/data/records/UserData.h"
 #include "game/flow/GamePlay.h"
 #include "game/screens/SceneFade.h"
@@ -18,10 +19,15 @@ void EnterPetMode(std::function<void()> alsoAtCover) {
     });
 }
 
+bool PetModeUnlocked() {
+    // The app object's record: the home screen shows before the controller has taken it.
+    GameManager* gm = GameManager::instance();
+    const int32_t level = gm != nullptr ? gm->userData().currentLevelId : 0;
+    return level >= GamePlay::Data(GamePlay::instance()).levelUnlockPetMod;
+}
+
 bool PetModeOpenToPlayer() {
-    GamePlay* gp = GamePlay::instance();
-    const int32_t level = gp != nullptr && gp->userData != nullptr ? gp->userData->currentLevelId : 0;
-    if (level >= GamePlay::Data(gp).levelUnlockPetMod) return true;
+    if (PetModeUnlocked()) return true;
     VOLQ::BridgeController* bridge = VOLQ::BridgeController::instance();
     return bridge != nullptr && bridge->makeVideoQc;
 }

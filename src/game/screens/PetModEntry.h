@@ -8,6 +8,9 @@
 
 void EnterPetMode(std::function<void()> alsoAtCover = nullptr);
 
+/// The player's normal level has reached the one that unlocks pet mode.
+bool PetModeUnlocked();
+
 /// Whether the pet-mode button lets the player in now: from the unlocking level on, or at any
 /// level while the ad bridge records videos for the store.
 bool PetModeOpenToPlayer();
