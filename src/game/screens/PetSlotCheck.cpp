@@ -11,32 +11,14 @@
 #include "game/flow/GamePlay.h"
 #include "game/screens/ChooseSkinPetModUI.h"
 #include "game/screens/PetModBtn.h"
+#include "game/screens/ScreenCheckLines.h"
 #include "game/screens/SMItem.h"
 #include "game/screens/SkinPetModBtn.h"
 #include "game/screens/SlotMachine.h"
 
 namespace {
 
-struct Lines {
-    const hw::GameObject& go;
-    const std::string& file;
-    const char* type;
-    std::vector<std::string>& out;
-
-    void Add(const std::string& field, const std::string& what) {
-        out.push_back(file + ": " + go.name() + ": " + type + "." + field + ": " + what);
-    }
-    template <class H>
-    void Need(const char* field, const H& h) {
-        if (h.Get() == nullptr) Add(field, "not set");
-    }
-    template <class H>
-    void NeedAll(const char* field, const std::vector<H>& list) {
-        if (list.empty()) Add(field, "empty");
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].Get() == nullptr) Add(std::string(field) + "[" + std::to_string(i) + "]", "not set");
-    }
-};
+using Lines = ScreenCheckLines;
 
 // The catalogue of the controller placed in the same document, if any.
 const SkinSetAsset* Catalogue(const hw::GameObject& go) {

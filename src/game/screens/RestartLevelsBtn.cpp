@@ -1,19 +1,12 @@
 #include "game/screens/RestartLevelsBtn.h"
 
-#include "game/ads/BridgeController.h"
 #include "game/flow/GamePlay.h"
 #include "game/gameplay/Level.h"
+#include "game/screens/RewardedFor.h"
 #include "game/screens/SceneFade.h"
 
 void RestartLevelsBtn::click() {
-    VOLQ::BridgeController* bridge = VOLQ::BridgeController::instance();
-    if (bridge == nullptr) return;
-    hw::Handle<RestartLevelsBtn> self = handle();
-    bridge->ShowRewardedAds(
-        [self] {
-            if (RestartLevelsBtn* b = self.Get()) b->restart();
-        },
-        kPlacement);
+    ShowRewardedFor(*this, [this] { restart(); }, kPlacement);
 }
 
 void RestartLevelsBtn::restart() {

@@ -1,10 +1,10 @@
 #include "game/screens/SkinPetModBtn.h"
 
 #include "engine/anim/SkeletonAnimation.h"
-#include "game/ads/BridgeController.h"
 #include "game/data/records/PetModData.h"
 #include "game/flow/GamePlay.h"
 #include "game/screens/ChooseSkinPetModUI.h"
+#include "game/screens/RewardedFor.h"
 
 void SkinPetModBtn::SetData(hw::Handle<ChooseSkinPetModUI> ui, const PetSkinData& data,
                             int32_t skinPetId) {
@@ -24,15 +24,7 @@ void SkinPetModBtn::SetData(hw::Handle<ChooseSkinPetModUI> ui, const PetSkinData
 }
 
 void SkinPetModBtn::click() {
-    VOLQ::BridgeController* bridge = VOLQ::BridgeController::instance();
-    if (bridge == nullptr) return;
-    // The reward arrives frames later; the button may be gone by then.
-    hw::Handle<SkinPetModBtn> self = handle();
-    bridge->ShowRewardedAds(
-        [self] {
-            if (SkinPetModBtn* b = self.Get()) b->claimSuccess();
-        },
-        kPlacement);
+    ShowRewardedFor(*this, [this] { claimSuccess(); }, kPlacement);
 }
 
 void SkinPetModBtn::claimSuccess() {

@@ -11,11 +11,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ReferenceRemap.h"
 #include "engine/ui/Text.h"
-#include "game/ads/BridgeController.h"
 #include "game/audio/SoundManager.h"
 #include "game/data/GameManager.h"
 #include "game/data/records/UserData.h"
 #include "game/flow/GamePlay.h"
+#include "game/screens/RewardedFor.h"
 #include "game/screens/SMItem.h"
 
 namespace {
@@ -101,14 +101,11 @@ void SlotMachine::_close() {
 
 void SlotMachine::_FreeSpin() {
     if (isPlaying || !CanDeal()) return;
-    VOLQ::BridgeController* bridge = VOLQ::BridgeController::instance();
-    if (bridge == nullptr) return;
-    hw::Handle<SlotMachine> self = handle();
-    bridge->ShowRewardedAds(
-        [self] {
-            // Granted once: a second reward arriving during the spin it paid for is dropped.
-            SlotMachine* m = self.Get();
-            if (m != nullptr && !m->isPlaying && m->gameObject().activeInHierarchy()) m->spin();
+    ShowRewardedFor(
+        *this,
+        [this] {
+            // Closed while the video played, or already spinning: nothing to spin.
+            if (!isPlaying && gameObject().activeInHierarchy()) spin();
         },
         kPlacement);
 }

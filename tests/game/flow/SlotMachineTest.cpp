@@ -226,6 +226,10 @@ TEST(SlotMachine, PaidAndFreeSpins) {
     EXPECT_TRUE(w.Shown(w.gp->coinText)) << "the counter shows the balance";
     EXPECT_EQ(w.machine->priceText.Get()->text, "200");
 
+    w.machine->_FreeSpin();
+    EXPECT_TRUE(w.NoticeShown()) << "no video ready: the player is told, and nothing spins";
+    EXPECT_FALSE(w.machine->isPlaying);
+
     w.user().currentCoin = 199;
     w.machine->_Spin();
     EXPECT_EQ(w.user().currentCoin, 199);
@@ -259,7 +263,7 @@ TEST(SlotMachine, PaidAndFreeSpins) {
 
     const int32_t balance = w.user().currentCoin;
     w.machine->_FreeSpin();
-    EXPECT_EQ(w.sdk().shownRewarded, std::vector<std::string>{"Spin_Ad"});
+    EXPECT_EQ(w.sdk().shownRewarded.back(), "Spin_Ad");
     w.sdk().WatchRewarded(true);
     EXPECT_TRUE(w.machine->isPlaying);
     EXPECT_TRUE(w.machine->refreshing) << "the ring is dealt anew and revealed first";
