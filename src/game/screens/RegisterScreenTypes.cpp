@@ -11,7 +11,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiEvent.h"
-#include "game/screens/ChooseSkinPetModUI.h"
 #include "game/screens/ClaimSkin.h"
 #include "game/screens/CoinManager.h"
 #include "game/screens/CoinText.h"
@@ -23,15 +22,14 @@
 #include "game/screens/LevelText.h"
 #include "game/screens/LoseUI.h"
 #include "game/screens/NextLevelBtn.h"
-#include "game/screens/PetModPopup.h"
 #include "game/screens/PlayButton.h"
 #include "game/screens/RateGame.h"
+#include "game/screens/RegisterPetAndSlotTypes.h"
 #include "game/screens/RegisterSkinScreens.h"
 #include "game/screens/ReplayBtn.h"
 #include "game/screens/SkinOfferUI.h"
 #include "game/screens/SkinProcessUI.h"
 #include "game/screens/SkipBtn.h"
-#include "game/screens/SlotMachine.h"
 #include "game/screens/TrySkinSetController.h"
 #include "game/screens/VictoryUI.h"
 #include "game/screens/WatchAdForFun.h"
@@ -102,9 +100,6 @@ void RegisterScreenTypes(hw::TypeRegistry& r) {
     r.Component<LevelText>("LevelText")
         .Field("showCurrentLevel", &LevelText::showCurrentLevel)
         .Field("levelText", &LevelText::levelText);
-    r.Component<PetModPopup>("PetModPopup");
-    r.Component<ChooseSkinPetModUI>("ChooseSkinPetModUI");
-    r.Component<SlotMachine>("SlotMachine");
     r.Component<RateGame>("RateGame")
         .Field("maxPlayCount", &RateGame::maxPlayCount)
         .Field("toggles", &RateGame::toggles)
@@ -116,4 +111,5 @@ void RegisterScreenTypes(hw::TypeRegistry& r) {
         .Field("IOSRatingURI", &IAReviewManager::IOSRatingURI)
         .Field("STORE_APP_ID", &IAReviewManager::STORE_APP_ID);
     RegisterSkinScreenTypes(r);
+    RegisterPetAndSlotTypes(r);
 }

@@ -10,32 +10,14 @@
 #include "game/screens/CoinManager.h"
 #include "game/screens/FlyCoin.h"
 #include "game/screens/LoseUI.h"
+#include "game/screens/PetSlotCheck.h"
+#include "game/screens/ScreenCheckLines.h"
 #include "game/screens/SkinProcessUI.h"
 #include "game/screens/VictoryUI.h"
 
 namespace {
 
-struct Reporter {
-    const hw::GameObject& go;
-    const std::string& file;
-    const char* type;
-    std::vector<std::string>& problems;
-
-    template <class H>
-    void Need(const char* field, const H& h) {
-        if (h.Get() == nullptr) Add(field, "not set");
-    }
-    template <class H>
-    void NeedAll(const char* field, const std::vector<H>& list) {
-        if (list.empty()) Add(field, "empty");
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].Get() == nullptr)
-                Add((std::string(field) + "[" + std::to_string(i) + "]").c_str(), "not set");
-    }
-    void Add(const std::string& field, const char* what) {
-        problems.push_back(file + ": " + go.name() + ": " + type + "." + field + ": " + what);
-    }
-};
+using Reporter = ScreenCheckLines;
 
 void Check(const hw::GameObject& go, const std::string& file, std::vector<std::string>& out) {
     if (const VictoryUI* v = go.GetComponent<VictoryUI>()) {
@@ -72,6 +54,7 @@ void Check(const hw::GameObject& go, const std::string& file, std::vector<std::s
         r.Need("coinPrefab", m->coinPrefab);
         r.Need("coinUITrfm", m->coinUITrfm);
     }
+    CheckPetAndSlotScreens(go, file, out);
     for (const hw::Transform* child : go.transform().children())
         Check(child->gameObject(), file, out);
 }

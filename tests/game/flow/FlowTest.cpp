@@ -143,10 +143,12 @@ TEST_F(Flow, SlotMachineConsideredEveryFifthStart) {
         f.gp->data = d;
         f.NormalLevels(1);
         f.gm->userData().currentCoin = coins;
+        f.Slot().originIds = {7};  // something to win, so an opening stays open
+        const hw::Handle<hw::GameObject> machine = f.Slot().gameObject().handle();
         for (int i = 0; i < 4; ++i) f.gp->PlayCurrent();
-        EXPECT_EQ(f.Slot().openRequests, 0);
+        EXPECT_FALSE(f.Shown(machine));
         f.gp->PlayCurrent();
-        EXPECT_EQ(f.Slot().openRequests, coins >= 50 ? 1 : 0);
+        EXPECT_EQ(f.Shown(machine), coins >= 50);
         EXPECT_EQ(f.gp->checkOpenSlotMachine, 0);
     }
 }

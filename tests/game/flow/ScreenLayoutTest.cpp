@@ -18,6 +18,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -25,6 +26,8 @@
 #include "game/flow/GamePlay.h"
 #include "game/screens/ClaimSkin.h"
 #include "game/screens/RateGame.h"
+#include "game/screens/ShopUI.h"
+#include "game/screens/SlotMachine.h"
 #include "game/startup/GameSetup.h"
 #include "game/toolkit/Services.h"
 #include "support/ScopedTempDir.h"
@@ -73,6 +76,14 @@ bool IsAncestor(const hw::GameObject& a, const hw::GameObject& b) {
     return false;
 }
 
+// An opacity group on the object or above it hides it or lets touches through it.
+bool FadedOut(const hw::GameObject& go) {
+    for (const hw::Transform* t = &go.transform(); t != nullptr; t = t->parent())
+        if (const hw::CanvasGroup* g = t->gameObject().GetComponent<hw::CanvasGroup>())
+            if (g->alpha < 0.01f || !g->blocksRaycasts) return true;
+    return false;
+}
+
 // What a screen shows once opened, as the player meets it.
 struct State {
     const char* name;
@@ -81,6 +92,7 @@ struct State {
     std::function<void(GamePlay&)> open;
     int settleFrames = kSettleFrames;  // from the opening to the check
     bool firstStart = false;           // checked on the loading scene, consent not yet given
+    bool fromHome = false;             // opened from the home screen instead of over a level
 };
 
 std::vector<std::string> CheckButtons(hw::Engine& engine, const char* rootName, Screen s) {
@@ -100,6 +112,8 @@ std::vector<std::string> CheckButtons(hw::Engine& engine, const char* rootName, 
     for (hw::Selectable* b : buttons) {
         // A slider that takes no input is a progress bar, not something to hit.
         if (dynamic_cast<hw::Slider*>(b) != nullptr && !b->interactable) continue;
+        // Faded out by an opacity group above it (a list's cards beyond its window).
+        if (FadedOut(b->gameObject())) continue;
         hw::RectTransform* rt = b->gameObject().GetComponent<hw::RectTransform>();
         hw::Canvas* canvas = rt != nullptr ? rt->canvas() : nullptr;
         Box box;
@@ -130,6 +144,17 @@ std::vector<State> States() {
     return {
         {"consent", "consent", nullptr, 120, true},
         {"home", "home", nullptr},
+        {"shop", "shop",
+         [](GamePlay& gp) {
+             if (ShopUI* shop = gp.engine().FindObjectOfType<ShopUI>()) shop->_open();
+         },
+         kSettleFrames, false, true},
+        {"slot machine", "slotMachine",
+         [](GamePlay& gp) {
+             gp.userData->currentCoin = 500;
+             if (SlotMachineScreen* m = gp.slotMachine.Get()) m->Open();
+         },
+         kSettleFrames, false, true},
         {"rating prompt", "ratePanel",
          [](GamePlay&) {
              GameManager* gm = GameManager::instance();
@@ -173,7 +198,8 @@ TEST_P(ScreenLayout, EveryScreenFitsAndItsButtonsCanBeHit) {
         hw::ApplicationOptions o;
         o.headless = true;
         o.fixedDt = true;
-        const int checkFrame = (state.open ? kLevelStartFrame : kPlayFrame) + state.settleFrames;
+        const int checkFrame =
+            (state.open && !state.fromHome ? kLevelStartFrame : kPlayFrame) + state.settleFrames;
         o.frames = hw::test::kLoadingFrames + checkFrame + 1;
         o.dataDir = dir / "data";
         o.screenWidth = s.w;
@@ -205,11 +231,13 @@ TEST_P(ScreenLayout, EveryScreenFitsAndItsButtonsCanBeHit) {
                 return;
             }
             const int frame = scene.Since(absolute, gp != nullptr);
-            if (state.open && frame == kPlayFrame) {
+            if (state.open && state.fromHome && frame == kPlayFrame) state.open(*gp);
+            if (state.open && !state.fromHome && frame == kPlayFrame) {
                 if (hw::GameObject* play = a.engine().Find("playBtn"))
                     play->GetComponent<hw::Button>()->Press();
             }
-            if (state.open && frame == kLevelStartFrame && gp != nullptr) state.open(*gp);
+            if (state.open && !state.fromHome && frame == kLevelStartFrame && gp != nullptr)
+                state.open(*gp);
             if (frame == checkFrame) {
                 faults = CheckButtons(a.engine(), state.root, s);
                 checked = true;
