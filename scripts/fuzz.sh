@@ -1,23 +1,32 @@
 #!/usr/bin/env bash
-# fuzz.sh SECONDS: builds every library of src and the fuzzers with clang in build-fuzz (the
-# clang build of the whole tree: what g++ accepts must build with clang too), then runs each
-# fuzzer for SECONDS seconds on a copy of its committed seed corpus (the copy grows; the
-# committed seeds stay as they are). Crashing inputs land in build-fuzz/artifacts/.
-# FUZZ_JOBS sets the build's parallel jobs (default: all cores).
+# fuzz.sh SECONDS: builds with clang, in build-fuzz, every library of src and the program (what
+# g++ accepts must build with clang too), the sanitizer suites and the fuzzers, all with
+# AddressSanitizer and UBSan, then runs each fuzzer for SECONDS seconds on a copy of its
+# committed seed corpus (the copy grows; the committed seeds stay as they are). Crashing inputs
+# land in build-fuzz/artifacts/. `fuzz.sh --build` only builds (the test command runs the
+# sanitizer suites from this build before fuzzing). FUZZ_JOBS sets the build's parallel jobs
+# (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build_only=0
+if [ "${1:-}" = "--build" ]; then build_only=1; fi
 seconds="${1:-60}"
 dir=build-fuzz
 jobs="${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}"
-if [ ! -f "$dir/build.ninja" ]; then
-  # -O1 with line tables only: the fuzzers stay fast and the build stays short.
+# A build folder made before the sanitizer suites joined this build is configured again.
+if [ ! -f "$dir/build.ninja" ] || ! grep -q "^HW_SANITIZE:BOOL=ON" "$dir/CMakeCache.txt"; then
+  # -O1 with line tables only: the fuzzers and the sanitizer suites stay fast and the build
+  # stays short. One build serves the clang check, the sanitizer suites and the fuzzers, so the
+  # tree is compiled once more in all, not twice.
   CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
-    -DHW_BUILD_FUZZ=ON -DHW_BUILD_TESTS=OFF -DHW_BUILD_BENCH=OFF -DHW_BUILD_GAME=ON
+    -DHW_SANITIZE=ON -DHW_BUILD_FUZZ=ON -DHW_BUILD_TESTS=ON -DHW_BUILD_BENCH=OFF -DHW_BUILD_GAME=ON
 fi
-echo "== clang build of every library of src and the program"
-cmake --build "$dir" -j "$jobs" --target hw_clang_all
+echo "== clang build (ASan + UBSan): every library of src, the program, the sanitizer suites, the fuzzers"
+cmake --build "$dir" -j "$jobs" --target hw_clang_all hw_sanitize_suites fuzz_records fuzz_prefs \
+  fuzz_level_check fuzz_input_script
+if [ "$build_only" = 1 ]; then exit 0; fi
 mkdir -p "$dir/artifacts"
 
 # Save records: the stream decoder and the record mapping.

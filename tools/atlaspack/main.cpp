@@ -123,7 +123,10 @@ int main(int argc, char** argv) {
     std::sort(regions.begin(), regions.end(),
               [](const RegionSource& a, const RegionSource& b) { return a.name < b.name; });
 
-    for (auto& [key, value] : overrides.items()) {
+    // Plain names, not a structured binding: clang 14 cannot capture one in the lambda below.
+    for (auto& item : overrides.items()) {
+        const std::string& key = item.key();
+        auto& value = item.value();
         auto found = std::find_if(regions.begin(), regions.end(),
                                   [&](const RegionSource& r) { return r.name == key; });
         if (found == regions.end())
