@@ -171,6 +171,27 @@ class Page:
             f.write(base64.b64decode(data))
 
 
+def tap_until_gone(page, name, what):
+    """Taps the named button once it has come to rest (its popup's opening animation over), and
+    again, as a player would, while it is still there: a tap during the first frames of a
+    freshly loaded page can land before the game takes input."""
+    for _ in range(4):
+        before = page.wait_for(rect_of(name), what)
+        time.sleep(0.3)
+        rect = page.eval(rect_of(name))
+        if not rect:
+            return
+        if rect != before:
+            continue  # still moving
+        page.tap(rect)
+        deadline = time.monotonic() + 2.0
+        while time.monotonic() < deadline:
+            if not page.eval(rect_of(name)):
+                return
+            time.sleep(0.1)
+    raise RuntimeError(f"{what}: the button stayed after four taps")
+
+
 def rect_of(name):
     return f"window.Module && Module.hwObjectRect && Module.hwObjectRect({json.dumps(name)})"
 
@@ -254,8 +275,7 @@ def main():
             if shown == "home":
                 return "no consent popup in this build"
             page.screenshot(os.path.join(out_dir, "02-consent.png"))
-            page.tap(shown)
-            page.wait_for(f"!({rect_of('agreeBtn')})", "the consent popup to close")
+            tap_until_gone(page, "agreeBtn", "the consent popup's Agree")
             return "Agree tapped"
 
         def home():
@@ -342,7 +362,7 @@ def main():
             shown = page.wait_for(f"({rect_of('agreeBtn')}) || ({rect_of('playBtn')}) && 'home'",
                                   "the game to start without storage", timeout=90)
             if shown != "home":
-                page.tap(shown)
+                tap_until_gone(page, "agreeBtn", "the consent popup's Agree without storage")
                 page.wait_for(rect_of("playBtn"), "the home screen without storage")
             page.wait_for("document.getElementById('notice').style.display === 'block'",
                           "the notice that progress is not kept", timeout=20)
