@@ -22,8 +22,10 @@ endfunction()
 hw_web_swap(hw_engine_device
   "/src/engine/device/(SystemNetworkReachability|SdlVibration|SdlUrlOpener)\\.cpp$"
   src/engine/device/web)
-# HTTP over the browser, jobs without threads.
-hw_web_swap(hw_platform "/src/platform/(analytics/Http|WorkerThread)\\.cpp$" src/platform/web)
+# HTTP over the browser, jobs without threads, the collectors' uploader on the browser's event
+# loop (its fetch, asynchronous: the frame never waits for a collector).
+hw_web_swap(hw_platform "/src/platform/(analytics/Http|analytics/EventUploader|WorkerThread)\\.cpp$"
+            src/platform/web)
 # Where the packaged files appear in the page's file system.
 target_compile_definitions(hw_engine_core PUBLIC HW_GENERATED_DIR="/generated")
 
@@ -62,6 +64,8 @@ target_link_options(homeward PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -lidbfs.js
+  -sFETCH=1
+  -sFETCH_SUPPORT_INDEXEDDB=0
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_hw_web_object_rect,_hw_web_world_to_page,_hw_web_frames,_hw_web_object_text,_hw_web_storage_failed"
   "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString"
   "SHELL:--pre-js ${HW_WEB_SHELL}/page.js"
@@ -72,10 +76,16 @@ target_link_options(homeward PRIVATE
   ${HW_WEB_FONT_OPTIONS})
 add_dependencies(homeward hw_web_fonts)
 set_property(TARGET homeward APPEND PROPERTY LINK_DEPENDS ${HW_WEB_SHELL}/page.js
-             ${HW_WEB_FONT_FILES})
+             ${HW_WEB_FONT_FILES} ${PROJECT_SOURCE_DIR}/assets/config/platform.web.json)
+# The web settings are served beside the page (platform.json) and read before the game starts,
+# so whoever serves the page can set its addresses without a new build; the packaged copy is
+# what the game uses when the page has none.
 add_custom_command(TARGET homeward POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${HW_WEB_SHELL}/index.html
           $<TARGET_FILE_DIR:homeward>/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different
+          ${PROJECT_SOURCE_DIR}/assets/config/platform.web.json
+          $<TARGET_FILE_DIR:homeward>/platform.json
   VERBATIM)
 
 hw_layer_check()

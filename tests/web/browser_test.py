@@ -5,8 +5,11 @@
 
 At a phone's size and density (390 x 844 CSS pixels at 3x, touch only) it loads the page, taps
 Agree when the consent popup shows, taps Play, draws level 1's winning line with a finger, waits
-for the win, reloads and checks that the home screen offers level 2 (the save survived), and
-that the page's console showed no error throughout. Screenshots of each step go to OUT_DIR;
+for the win, checks that the analytics collector received the logged events in order, reloads
+and checks that the home screen offers level 2 (the save survived), and that the page's console
+showed no error throughout. The collector is a small server of the test's own on loopback: the
+page's platform.json, as the test serves it, points both collectors there; it answers the first
+batch 503 with a Retry-After, so the resend is seen too. Screenshots of each step go to OUT_DIR;
 the last line is "N passed, N failed". Only Python's standard library: the WebSocket client the
 protocol needs is the small one below.
 """
@@ -114,6 +117,8 @@ class Page:
         self.next_id = 0
         self.errors = []
         self.console = []
+        self.expected_failures = ""  # an address whose failed loads the test asked for
+        self.network_failures = []
 
     def _event(self, msg):
         method, params = msg.get("method"), msg.get("params", {})
@@ -126,7 +131,12 @@ class Page:
             d = params["exceptionDetails"]
             self.errors.append("uncaught: " + d.get("exception", {}).get("description", d["text"]))
         elif method == "Log.entryAdded" and params["entry"]["level"] == "error":
-            self.errors.append("browser error: " + params["entry"]["text"])
+            entry = params["entry"]
+            if (self.expected_failures and entry.get("source") == "network"
+                    and entry.get("url", "").startswith(self.expected_failures)):
+                self.network_failures.append(entry["text"])
+            else:
+                self.errors.append("browser error: " + entry["text"])
 
     def call(self, method, **params):
         self.next_id += 1
@@ -196,13 +206,97 @@ def rect_of(name):
     return f"window.Module && Module.hwObjectRect && Module.hwObjectRect({json.dumps(name)})"
 
 
-def serve(folder):
-    handler = lambda *a, **k: http.server.SimpleHTTPRequestHandler(*a, directory=folder, **k)
-    http.server.SimpleHTTPRequestHandler.extensions_map[".wasm"] = "application/wasm"
-    http.server.SimpleHTTPRequestHandler.log_message = lambda *a: None
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+COLLECTOR_KEY = "browser-test-key"
+
+
+class Collector:
+    """Records every batch posted to it, in arrival order. The first is answered 503 with
+    Retry-After: 1 (the page must send it again, with the same ids); the rest 200."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.posts = []  # (status answered, authorization header, parsed body)
+        collector = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def log_message(self, *a):
+                pass
+
+            def cors(self):
+                # Only the page's origin may post; the Retry-After is shown to it.
+                self.send_header("Access-Control-Allow-Origin", collector.origin)
+                self.send_header("Access-Control-Allow-Methods", "POST")
+                self.send_header("Access-Control-Allow-Headers", "Content-Type, Authorization")
+                self.send_header("Access-Control-Expose-Headers", "Retry-After")
+                self.send_header("Access-Control-Max-Age", "600")
+
+            def do_OPTIONS(self):
+                self.send_response(204)
+                self.cors()
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+
+            def do_POST(self):
+                body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+                try:
+                    batch = json.loads(body)
+                except ValueError:
+                    batch = {"unreadable": body[:200].decode(errors="replace")}
+                with collector.lock:
+                    status = 503 if not collector.posts else 200
+                    collector.posts.append((status, self.headers.get("Authorization"), batch))
+                self.send_response(status)
+                self.cors()
+                if status == 503:
+                    self.send_header("Retry-After", "1")
+                self.send_header("Content-Type", "application/json")
+                self.send_header("Content-Length", "2")
+                self.end_headers()
+                self.wfile.write(b"{}")
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/events"
+        self.origin = ""
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def snapshot(self):
+        with self.lock:
+            return list(self.posts)
+
+
+def serve(folder, settings):
+    """The page's folder, with `settings` (bytes) served as its platform.json."""
+
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        def __init__(self, *a, **k):
+            super().__init__(*a, directory=folder, **k)
+
+        def log_message(self, *a):
+            pass
+
+        def do_GET(self):
+            if self.path.split("?")[0] != "/platform.json":
+                return super().do_GET()
+            self.send_response(200)
+            self.send_header("Content-Type", "application/json")
+            self.send_header("Content-Length", str(len(settings)))
+            self.end_headers()
+            self.wfile.write(settings)
+
+    Handler.extensions_map = dict(Handler.extensions_map, **{".wasm": "application/wasm"})
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
+
+
+def test_settings(page_dir, collector_url):
+    """The build's web settings with both collectors at the test's own."""
+    with open(os.path.join(page_dir, "platform.json")) as f:
+        settings = json.load(f)
+    for section in ("analytics", "attribution"):
+        settings[section].update(collectorUrl=collector_url, apiKey=COLLECTOR_KEY,
+                                 retryInitialMs=500)
+    return json.dumps(settings).encode()
 
 
 def start_chromium(profile):
@@ -235,8 +329,10 @@ def main():
         return 2
     page_dir, out_dir = sys.argv[1], sys.argv[2]
     os.makedirs(out_dir, exist_ok=True)
-    server = serve(page_dir)
-    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    collector = Collector()
+    server = serve(page_dir, test_settings(page_dir, collector.url))
+    collector.origin = f"http://127.0.0.1:{server.server_address[1]}"
+    url = f"{collector.origin}/index.html"
     profile = tempfile.mkdtemp(prefix="hw-web-profile-")
     proc, port = start_chromium(profile)
     passed, failed = 0, 0
@@ -257,11 +353,24 @@ def main():
     try:
         targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list"))
         page = Page(next(t for t in targets if t["type"] == "page")["webSocketDebuggerUrl"])
+        page.expected_failures = collector.url  # the 503 it answers on purpose
         for domain in ("Page", "Runtime", "Log"):
             page.call(f"{domain}.enable")
         page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT,
                   deviceScaleFactor=SCALE, mobile=True)
         page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+        def settled(name, what):
+            # A popup's buttons grow in as it appears: tap one only once it holds still.
+            last = None
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline:
+                rect = page.eval(rect_of(name))
+                if rect and rect == last:
+                    return rect
+                last = rect
+                time.sleep(0.3)
+            raise RuntimeError(f"{what} did not settle")
 
         def load(shot):
             page.call("Page.navigate", url=url)
@@ -274,6 +383,7 @@ def main():
                                   "the consent popup or the home screen", timeout=90)
             if shown == "home":
                 return "no consent popup in this build"
+            settled("agreeBtn", "the consent popup's Agree button")
             page.screenshot(os.path.join(out_dir, "02-consent.png"))
             tap_until_gone(page, "agreeBtn", "the consent popup's Agree")
             return "Agree tapped"
@@ -315,6 +425,55 @@ def main():
             page.wait_for(rect_of("victoryNext"), "the win screen", timeout=60)
             time.sleep(1.5)
             page.screenshot(os.path.join(out_dir, "05-win.png"))
+
+        def collected():
+            # Every event the page logged reaches the collector, in the order logged, with the
+            # ids of the log; the batch answered 503 is sent again with the same ids.
+            log = page.eval("FS.readFile('/data/analytics.jsonl', {encoding: 'utf8'})")
+            logged = {}
+            for line in log.splitlines():
+                event = json.loads(line)
+                if not re.fullmatch(r"[0-9a-f]{32}", event.get("id", "")):
+                    raise RuntimeError(f"an event in the log has no proper id: {line[:120]}")
+                logged.setdefault(event["sdk"], []).append(event["id"])
+            if not logged.get("analytics"):
+                raise RuntimeError("the page logged no analytics event")
+
+            def received(sdk):
+                seen, order = set(), []
+                for status, _, batch in collector.snapshot():
+                    if status == 200 and batch.get("sdk") == sdk:
+                        for event in batch.get("events", []):
+                            if event.get("id") not in seen:
+                                seen.add(event.get("id"))
+                                order.append(event.get("id"))
+                return order
+
+            deadline = time.monotonic() + 30
+            while any(received(sdk)[:len(ids)] != ids for sdk, ids in logged.items()):
+                if time.monotonic() > deadline:
+                    got = {sdk: len(received(sdk)) for sdk in logged}
+                    want = {sdk: len(ids) for sdk, ids in logged.items()}
+                    raise RuntimeError(f"the collector has {got} events in order, the log {want}")
+                time.sleep(0.2)
+            posts = collector.snapshot()
+            for status, auth, batch in posts:
+                if auth != f"Bearer {COLLECTOR_KEY}":
+                    raise RuntimeError(f"a batch came with authorization {auth!r}")
+                if batch.get("app") != "homeward-web":
+                    raise RuntimeError(f"a batch names the app {batch.get('app')!r}")
+            refused = posts[0][2]
+            again = next(b for st, _, b in posts[1:] if st == 200 and b["sdk"] == refused["sdk"])
+            first_ids = [e["id"] for e in refused["events"]]
+            if [e["id"] for e in again["events"]][:len(first_ids)] != first_ids:
+                raise RuntimeError("the batch answered 503 was not sent again with its ids")
+            said = "\n".join(page.console)
+            if "cannot send events (HTTP 503)" not in said or "reachable again" not in said:
+                raise RuntimeError("the failure and the recovery were not both logged")
+            if collector.url.split("/events")[0] in said or COLLECTOR_KEY in said:
+                raise RuntimeError("the console shows the collector's address or key")
+            return ", ".join(f"{len(ids)} {sdk} events" for sdk, ids in sorted(logged.items())) + \
+                f" in {len(posts)} posts, the first resent after a 503"
 
         def reload():
             page.call("Page.navigate", url=url)
@@ -387,6 +546,7 @@ def main():
                  ("the home screen draws", home),
                  ("Play opens level 1", play),
                  ("a finger's line wins level 1", win),
+                 ("the collector receives the logged events in order", collected),
                  ("a reload offers level 2", reload),
                  ("a second tab stays out", second_tab),
                  ("refused storage is reported once and the game plays on", refused_storage)]
@@ -406,6 +566,7 @@ def main():
         except subprocess.TimeoutExpired:
             proc.kill()
         server.shutdown()
+        collector.server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
     print(f"{passed} passed, {failed} failed")
     return 0 if failed == 0 else 1

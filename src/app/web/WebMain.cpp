@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -193,7 +194,11 @@ int main() {
 
     app = std::make_unique<hw::Application>(options);
     GameInstallOptions game;
-    game.platformSettings = "/assets/config/platform.web.json";
+    // The page has copied platform.json from beside it (page.js); else the packaged settings.
+    std::error_code ec;
+    game.platformSettings = std::filesystem::exists("/config/platform.json", ec)
+                                ? "/config/platform.json"
+                                : "/assets/config/platform.web.json";
     InstallGame(*app, game);
     if (!app->Start()) {
         app.reset();

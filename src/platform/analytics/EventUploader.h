@@ -10,6 +10,9 @@
 // Destroying the uploader stops the worker promptly (an exchange in flight is abandoned within
 // about a second); what was not acknowledged stays on disk and goes out with the next one.
 //
+// The browser build has no threads: its uploader (src/platform/web/WebEventUploader.cpp) keeps
+// this interface and these rules, and sends from the browser's event loop instead.
+//
 // Request: POST <url>, "Content-Type: application/json", "Authorization: Bearer <apiKey>" when a
 // key is set, body {"app": <appId>, "sdk": <tag>, "events": [<event record>, ...]}.
 
@@ -18,32 +21,16 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "platform/analytics/CollectorSettings.h"
 #include "platform/analytics/EventOutbox.h"
 
 namespace hw::platform {
-
-class PlatformSettings;
-
-struct CollectorSettings {
-    std::string url;     ///< empty: no collector
-    std::string apiKey;  ///< secret
-    std::string appId;
-    int batchSize = 50;
-    long timeoutMs = 10'000;
-    long retryInitialMs = 1'000;
-    long retryMaxMs = 60'000;
-    uint64_t outboxMaxBytes = 8u << 20;
-
-    /// "<section>.collectorUrl", ".apiKey", ".appId", ".batchSize", ".timeoutMs",
-    /// ".retryInitialMs", ".retryMaxMs", ".outboxMaxBytes"; a value out of range is warned
-    /// about, naming the key, and the default used.
-    static CollectorSettings Read(const PlatformSettings& settings, std::string_view section);
-};
 
 class EventUploader {
   public:
@@ -60,6 +47,10 @@ class EventUploader {
     bool WaitUntilIdle(std::chrono::milliseconds timeout);
 
   private:
+#ifdef __EMSCRIPTEN__
+    struct Core;
+    std::shared_ptr<Core> core_;  ///< what the browser's scheduled calls reach, while it lives
+#else
     void Run();
     /// Sleeps `ms` unless stopped first; false when stopped.
     bool Sleep(long ms);
@@ -72,6 +63,7 @@ class EventUploader {
     std::condition_variable wake_;
     bool woken_ = false;
     std::thread worker_;
+#endif
 };
 
 }  // namespace hw::platform

@@ -30,7 +30,11 @@
   }
 
   // Copies run one at a time; a change during a copy asks for another after it.
-  let syncing = false, again = false, timer = 0;
+  // A copy lists the folder, then waits for the database before it reads the files: a file
+  // renamed or deleted in between (a store's temporary file, an acknowledged outbox segment)
+  // fails it with a file-system error. That is no refusal by the browser: the copy is made
+  // again from a fresh listing (a few times in a row at most, should the folder never settle).
+  let syncing = false, again = false, timer = 0, raced = 0;
   function flush() {
     if (timer) { clearTimeout(timer); timer = 0; }
     if (refused) return;
@@ -38,7 +42,13 @@
     syncing = true;
     FS.syncfs(false, function (err) {
       syncing = false;
-      if (err) storageRefused(err);
+      if (err && err instanceof FS.ErrnoError && raced < 5) {
+        raced++;
+        again = true;
+      } else {
+        raced = 0;
+        if (err) storageRefused(err);
+      }
       if (again) { again = false; flush(); }
     });
   }
@@ -98,6 +108,31 @@
     }
   }
 
+  // ---- the web settings: platform.json beside the page ------------------------------------
+  // Whoever serves the page sets its addresses there (the build writes the shipped settings);
+  // the game reads it from SETTINGS, or its packaged copy when the page has none. Only this one
+  // name on the page's own origin is read: nothing in the page's address chooses settings.
+  const SETTINGS = "/config/platform.json";
+  function loadSettings() {
+    addRunDependency("hw-settings");
+    function done() { removeRunDependency("hw-settings"); }
+    fetch("platform.json", { cache: "no-cache", credentials: "same-origin" })
+      .then(function (r) {
+        if (!r.ok) throw new Error("HTTP " + r.status);
+        return r.text();
+      })
+      .then(function (text) {
+        FS.mkdirTree("/config");
+        FS.writeFile(SETTINGS, text);
+        done();
+      })
+      .catch(function (e) {
+        console.warn("platform.json beside the page could not be read (" + e.message +
+                     "); the packaged web settings apply");
+        done();
+      });
+  }
+
   // ---- one running copy per browser -------------------------------------------------------
   // Each tab has its own copy of the data folder in memory, so two tabs playing at once would
   // overwrite each other's progress. The first tab holds a browser lock for as long as it is
@@ -121,7 +156,7 @@
     });
   }
 
-  Module.preRun = (Module.preRun || []).concat([claimTab, mountStorage]);
+  Module.preRun = (Module.preRun || []).concat([claimTab, mountStorage, loadSettings]);
   Module.hwFirstFrame = function () {
     Module.hwFirstFrameMs = performance.now();
     hideStatus();
