@@ -73,6 +73,8 @@ target_link_options(homeward PRIVATE
   "SHELL:--preload-file ${HW_HOST_GENERATED_DIR}/atlases@/generated/atlases"
   "SHELL:--preload-file ${HW_WEB_SOUNDS_DIR}@/generated/sounds"
   "SHELL:--exclude-file */showcase/*"
+  # The packer's rasterised pieces are its intermediates: the game reads only the sheets.
+  "SHELL:--exclude-file *.parts"
   ${HW_WEB_FONT_OPTIONS})
 add_dependencies(homeward hw_web_fonts)
 set_property(TARGET homeward APPEND PROPERTY LINK_DEPENDS ${HW_WEB_SHELL}/page.js
