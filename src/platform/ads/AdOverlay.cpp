@@ -73,13 +73,13 @@ int CeilSeconds(float s) {
 
 }  // namespace
 
-AdOverlay* AdOverlay::Open(const AdOverlaySpec& spec) {
+AdOverlay* AdOverlay::Open(const AdOverlayContent& content) {
     hw::Engine* engine = hw::Engine::CurrentOrNull();
     if (engine == nullptr) return nullptr;
     hw::GameObject& root = engine->CreateGameObject(kObjectName);
     engine->scenes().DontDestroyOnLoad(root);
     auto* overlay = root.AddComponent<AdOverlay>();
-    overlay->spec = spec;
+    overlay->content = content;
     overlay->Build();
     overlay->Refresh();
     return overlay;
@@ -87,8 +87,8 @@ AdOverlay* AdOverlay::Open(const AdOverlaySpec& spec) {
 
 void AdOverlay::Build() {
     hw::GameObject& root = gameObject();
-    root.AddComponent<hw::Canvas>()->sortingOrder = spec.sortingOrder;
-    const bool rewardedVideo = spec.rewardAfterSec >= 0;
+    root.AddComponent<hw::Canvas>()->sortingOrder = content.sortingOrder;
+    const bool rewardedVideo = content.rewardAfterSec >= 0;
 
     // Swallows every touch meant for the game underneath.
     hw::GameObject& backdrop = Element(root, "Backdrop", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}});
@@ -128,7 +128,7 @@ void AdOverlay::Build() {
     });
     hw::GameObject& headline = Element(
         creative, "Headline", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 400}, {860, 160}});
-    Label(headline, spec.headline, 96, hw::Color::White(), hw::kFontBold);
+    Label(headline, content.headline, 96, hw::Color::White(), hw::kFontBold);
     hw::GameObject& body =
         Element(creative, "Body", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {860, 360}});
     Label(body,
@@ -168,35 +168,35 @@ void AdOverlay::Update() {
     if (closed_) return;
     elapsed_ += engine().clock().unscaledDeltaTime();
     Refresh();
-    if (closed_ || spec.autoCloseSec < 0) return;
-    const float ranOut = std::max(spec.closeAfterSec, spec.rewardAfterSec);
-    if (closeShown_ && elapsed_ >= ranOut + spec.autoCloseSec) PressClose();
+    if (closed_ || content.autoCloseSec < 0) return;
+    const float ranOut = std::max(content.closeAfterSec, content.rewardAfterSec);
+    if (closeShown_ && elapsed_ >= ranOut + content.autoCloseSec) PressClose();
 }
 
 // Texts change only when the shown whole second does, so a frame builds no string.
 void AdOverlay::Refresh() {
-    if (!closeShown_ && elapsed_ >= spec.closeAfterSec) {
+    if (!closeShown_ && elapsed_ >= content.closeAfterSec) {
         closeShown_ = true;
         if (hw::GameObject* c = countdown_.Get()) c->SetActive(false);
         if (hw::GameObject* c = close_.Get()) c->SetActive(true);
     }
     if (!closeShown_) {
-        const int left = CeilSeconds(spec.closeAfterSec - elapsed_);
+        const int left = CeilSeconds(content.closeAfterSec - elapsed_);
         if (left != shownCountdown_)
             if (hw::Text* t = countdownText_.Get()) t->SetText("Close in " + std::to_string(left));
         shownCountdown_ = left;
     }
-    if (spec.rewardAfterSec < 0) return;
+    if (content.rewardAfterSec < 0) return;
     if (hw::Image* p = progress_.Get())
         p->fillAmount =
-            spec.rewardAfterSec > 0 ? std::min(1.0f, elapsed_ / spec.rewardAfterSec) : 1.0f;
-    const int left = CeilSeconds(spec.rewardAfterSec - elapsed_);
+            content.rewardAfterSec > 0 ? std::min(1.0f, elapsed_ / content.rewardAfterSec) : 1.0f;
+    const int left = CeilSeconds(content.rewardAfterSec - elapsed_);
     if (left != shownReward_) {
         if (hw::Text* t = rewardText_.Get())
             t->SetText(left > 0 ? "Reward in " + std::to_string(left) + " s" : "Reward earned");
         shownReward_ = left;
     }
-    if (!rewarded_ && elapsed_ >= spec.rewardAfterSec) {
+    if (!rewarded_ && elapsed_ >= content.rewardAfterSec) {
         rewarded_ = true;
         if (hw::GameObject* w = forfeit_.Get()) w->SetActive(false);
         if (onReward) {

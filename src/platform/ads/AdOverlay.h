@@ -31,7 +31,7 @@ class Text;
 
 namespace hw::platform {
 
-struct AdOverlaySpec {
+struct AdOverlayContent {
     /// What kind of ad, shown under "Advertisement": "Interstitial", "Rewarded video", ...
     std::string headline;
     /// The close button appears after this many seconds.
@@ -48,13 +48,13 @@ class AdOverlay : public hw::ComponentT<AdOverlay> {
   public:
     static constexpr const char* kObjectName = "AdOverlay";
 
-    AdOverlaySpec spec;
+    AdOverlayContent content;
     std::function<void()> onReward;
     std::function<void(bool rewarded)> onClosed;
     std::function<void()> onClicked;
 
     /// Builds and shows an overlay in the current engine; nullptr without one.
-    static AdOverlay* Open(const AdOverlaySpec& spec);
+    static AdOverlay* Open(const AdOverlayContent& content);
 
     float elapsedSec() const { return elapsed_; }
     bool closeAvailable() const { return closeShown_; }

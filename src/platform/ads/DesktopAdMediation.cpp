@@ -162,13 +162,13 @@ void DesktopAdMediation::ShowInterstitial(const std::string& placement) {
         });
         return;
     }
-    AdOverlaySpec spec;
-    spec.headline = "Interstitial";
-    spec.closeAfterSec = float(Seconds("interstitial", "closeAfterSec", kInterCloseAfterSec));
+    AdOverlayContent content;
+    content.headline = "Interstitial";
+    content.closeAfterSec = float(Seconds("interstitial", "closeAfterSec", kInterCloseAfterSec));
     if (options_.headless)
-        spec.autoCloseSec =
+        content.autoCloseSec =
             float(SettingSeconds(settings_, "ads.headlessAutoCloseSec", kHeadlessAutoCloseSec));
-    AdOverlay* overlay = AdOverlay::Open(spec);
+    AdOverlay* overlay = AdOverlay::Open(content);
     if (overlay == nullptr) {
         timers_.Next([this, alive] {
             if (*alive) events_.onInterstitialAdShowFailed.Raise({kShowFailed, "no screen"});
@@ -241,14 +241,14 @@ void DesktopAdMediation::ShowRewardedVideo(const std::string& placement) {
         });
         return;
     }
-    AdOverlaySpec spec;
-    spec.headline = "Rewarded video";
-    spec.rewardAfterSec = float(Seconds("rewarded", "durationSec", kRewardedDurationSec));
-    spec.closeAfterSec = float(Seconds("rewarded", "closeAfterSec", kRewardedCloseAfterSec));
+    AdOverlayContent content;
+    content.headline = "Rewarded video";
+    content.rewardAfterSec = float(Seconds("rewarded", "durationSec", kRewardedDurationSec));
+    content.closeAfterSec = float(Seconds("rewarded", "closeAfterSec", kRewardedCloseAfterSec));
     if (options_.headless)
-        spec.autoCloseSec =
+        content.autoCloseSec =
             float(SettingSeconds(settings_, "ads.headlessAutoCloseSec", kHeadlessAutoCloseSec));
-    AdOverlay* overlay = AdOverlay::Open(spec);
+    AdOverlay* overlay = AdOverlay::Open(content);
     if (overlay == nullptr) {
         timers_.Next([this, alive] {
             if (*alive) events_.onRewardedVideoAdShowFailed.Raise({kShowFailed, "no screen"});

@@ -50,14 +50,14 @@ class DesktopAppOpenAd final : public IAppOpenAd,
         if (destroyed_) return fail("the ad was destroyed");
         if (shown_) return fail("the ad was already shown");
         if (core->overlay.Get() != nullptr) return fail("another app-open ad is on screen");
-        AdOverlaySpec spec;
-        spec.headline = "App-open ad";
-        spec.closeAfterSec =
+        AdOverlayContent content;
+        content.headline = "App-open ad";
+        content.closeAfterSec =
             float(SettingSeconds(core->settings, "appOpen.closeAfterSec", kCloseAfterSec));
         if (core->options.headless)
-            spec.autoCloseSec = float(SettingSeconds(core->settings, "appOpen.headlessAutoCloseSec",
+            content.autoCloseSec = float(SettingSeconds(core->settings, "appOpen.headlessAutoCloseSec",
                                                      kHeadlessAutoCloseSec));
-        AdOverlay* overlay = AdOverlay::Open(spec);
+        AdOverlay* overlay = AdOverlay::Open(content);
         if (overlay == nullptr) return fail("no screen");
         shown_ = true;
         core->overlay = overlay->handle();
